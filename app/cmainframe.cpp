@@ -284,8 +284,12 @@ void CMainFrame::rebuildProject()
     m_gatewayView->fill();
 }
 
-void CMainFrame::showView(DeviceTree::View view, const QString &key, bool refill)
+void CMainFrame::showView(DeviceTree::View view, const QString &key, const CurrentTarget &target, bool refill)
 {
+    if (view != DeviceTree::View::GearList && m_gearList->logic().currentGateway() != 0) {
+        // Without a gateway selected the gear list has no current gateway, and its poll rests.
+        m_gearList->fill(0);
+    }
     switch (view) {
     case DeviceTree::View::GatewayList: {
         // The gateway list polls while the whole installation or the extended groups are selected.
@@ -299,8 +303,8 @@ void CMainFrame::showView(DeviceTree::View view, const QString &key, bool refill
     case DeviceTree::View::GearList:
         m_gatewayView->setPollAllowed(false);
         m_views->setCurrentWidget(m_gearList);
-        if (refill)
-            m_gearList->fill(m_target.gateway);
+        if (refill || m_gearList->logic().currentGateway() != target.gateway)
+            m_gearList->fill(target.gateway);
         break;
     case DeviceTree::View::TableView:
     case DeviceTree::View::ExtendGroupView:

@@ -58,7 +58,7 @@ private:
     void rebuildProject();
     void openPortSetting();
     void updatePortActions();
-    void showView(DeviceTree::View view, const QString &key, bool refill);
+    void showView(DeviceTree::View view, const QString &key, const CurrentTarget &target, bool refill);
     void openGatewayDialog(int editGateway);
     void selectionDelayTick();
     void switchLanguage(bool chinese);

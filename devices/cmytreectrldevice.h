@@ -51,7 +51,8 @@ public:
 
 signals:
     void currentTargetChanged(const lumaro::CurrentTarget &target);
-    void viewRequested(lumaro::DeviceTree::View view, const QString &key, bool refill);
+    void viewRequested(lumaro::DeviceTree::View view, const QString &key,
+                       const lumaro::CurrentTarget &target, bool refill);
     void statusTextsChanged(const QString &targetLabel, const QString &appId);
     void selectionDelayStopRequested();
     void selectionDelayStartRequested();

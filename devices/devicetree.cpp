@@ -39,27 +39,29 @@ void DeviceTree::select(const DeviceNode &node)
     emit selectionDelayStopRequested();
     const QString key = node.key();
     const QString fullKey = node.fullKey();
+    // The target changes first, so that everything the view does while it is filled already goes to
+    // the node now selected.
     m_target = node.target();
+    emit currentTargetChanged(m_target);
     switch (node.kind) {
     case Kind::Root:
     case Kind::ExpandFolder:
     case Kind::TimingFolder:
-        emit viewRequested(View::GatewayList, key, true);
+        emit viewRequested(View::GatewayList, key, m_target, true);
         emit selectionDelayStartRequested();
         break;
     case Kind::TimingTable:
-        emit viewRequested(View::TableView, key, true);
+        emit viewRequested(View::TableView, key, m_target, true);
         break;
     case Kind::ExtendGroup:
-        emit viewRequested(View::ExtendGroupView, key, true);
+        emit viewRequested(View::ExtendGroupView, key, m_target, true);
         break;
     default:
-        emit viewRequested(View::GearList, fullKey, fullKey != m_previousFullKey);
+        emit viewRequested(View::GearList, fullKey, m_target, fullKey != m_previousFullKey);
         emit selectionDelayStartRequested();
         break;
     }
     m_previousFullKey = fullKey;
-    emit currentTargetChanged(m_target);
     emit statusTextsChanged(m_target.label, node.appId());
 }
 

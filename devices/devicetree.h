@@ -70,8 +70,11 @@ public:
 
 signals:
     void currentTargetChanged(const lumaro::CurrentTarget &target);
-    // `refill`: the list must be filled again (a gear list only when the full key changed).
-    void viewRequested(lumaro::DeviceTree::View view, const QString &key, bool refill);
+    // The view for the node now selected, with the target it shows: a view is filled from
+    // `target`, never from an earlier announcement. `refill`: the list must be filled again (a gear
+    // list only when the full key changed).
+    void viewRequested(lumaro::DeviceTree::View view, const QString &key,
+                       const lumaro::CurrentTarget &target, bool refill);
     // The first pane shows the target label, the second the application id.
     void statusTextsChanged(const QString &targetLabel, const QString &appId);
     // The one-second selection delay of the main window: stopped when a selection change begins,

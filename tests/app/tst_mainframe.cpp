@@ -5,6 +5,7 @@
 #include "appcore.h"
 #include "clock.h"
 #include "cmainframe.h"
+#include "cmydevicelist.h"
 #include "gatewaylink.h"
 #include "inprocesstransport.h"
 #include "installation.h"
@@ -28,7 +29,10 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QSet>
 #include <QStatusBar>
+#include <QTableWidget>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -107,9 +111,11 @@ private slots:
     void exitSavesAndEnds();
     void terminateDuringThePortDialog();
     void projectWithoutGear();
+    void gearListFollowsTheSelection();
 
 private:
-    // A project folder from a fixture's db.ctt, the shipped DeviceType.ini and quick settings.
+    // A project folder from a fixture's db.ctt (none: the db.ctt already there), the shipped
+    // DeviceType.ini and quick settings.
     void makeProject(const QString &fixture);
     // The core and the window as the program makes them, shown but not yet started up.
     void createWindow();
@@ -171,7 +177,8 @@ void TestMainFrame::cleanup()
 void TestMainFrame::makeProject(const QString &fixture)
 {
     const QDir dir(m_dir->path());
-    QVERIFY(QFile::copy(testData(fixture), dir.filePath(QStringLiteral("db.ctt"))));
+    if (!fixture.isEmpty())
+        QVERIFY(QFile::copy(testData(fixture), dir.filePath(QStringLiteral("db.ctt"))));
     QVERIFY(QFile::copy(QDir(qEnvironmentVariable("LUMARO_SOURCE_DIR")).filePath(QStringLiteral("data/DeviceType.ini")),
                         dir.filePath(QStringLiteral("DeviceType.ini"))));
     // Half-second time-outs and one minute between poll cycles.
@@ -762,6 +769,103 @@ void TestMainFrame::projectWithoutGear()
     m_prompter.script(Prompter::Answer::Yes);
     QVERIFY(m_window->close());
     QCOMPARE(logFileLines().last(), kPrefix + QStringLiteral("Lumaro software close success."));
+}
+
+void TestMainFrame::gearListFollowsTheSelection()
+{
+    // The demo installation: three gateways, on the simulated line the program opens.
+    const QDir source(QDir(qEnvironmentVariable("LUMARO_SOURCE_DIR")).filePath(QStringLiteral("data/demo")));
+    const sim::Installation installation = sim::Installation::fromFile(source.filePath(QStringLiteral("installation.ini")));
+    QVERIFY2(installation.isValid(), qPrintable(installation.error()));
+    m_simLine = std::make_unique<sim::SimLine>(installation);
+    QByteArray db = readAll(source.filePath(QStringLiteral("db.ctt")));
+    db.replace("[B0]\r\n", "[B0]\r\nPORTNAME=simline\r\n");
+    QVERIFY(writeAll(QDir(m_dir->path()).filePath(QStringLiteral("db.ctt")), db));
+    makeProject(QString());
+    createWindow();
+    runStartUp();
+
+    auto *tree = m_window->findChild<QTreeWidget *>();
+    auto *list = m_window->findChild<CMyDeviceList *>();
+    QVERIFY(tree);
+    QVERIFY(list);
+    QTreeWidgetItem *root = tree->topLevelItem(0);
+    auto child = [](QTreeWidgetItem *parent, const QString &label) -> QTreeWidgetItem * {
+        for (int i = 0; i < parent->childCount(); ++i)
+            if (parent->child(i)->text(0) == label)
+                return parent->child(i);
+        return nullptr;
+    };
+    QTreeWidgetItem *m1 = child(root, QStringLiteral("Hall#M1"));
+    QTreeWidgetItem *m2 = child(root, QStringLiteral("Offices#M2"));
+    QTreeWidgetItem *m3 = child(root, QStringLiteral("Meeting rooms#M3"));
+    QVERIFY(m1 && m2 && m3);
+    QTreeWidgetItem *groupOfM1 = child(m1, QStringLiteral("Hall centre#G1"));
+    QTreeWidgetItem *gearFolderOfM3 = child(m3, QStringLiteral("ControlGear#CG"));
+    QVERIFY(groupOfM1 && gearFolderOfM3 && gearFolderOfM3->childCount() > 0);
+    QTreeWidgetItem *gearOfM3 = gearFolderOfM3->child(0);
+
+    // The gateways of the rows the list shows, and how many gear the project gives each gateway.
+    auto listedGateways = [list] {
+        QSet<QString> gateways;
+        for (int r = 0; r < list->table()->rowCount(); ++r)
+            gateways.insert(list->table()->item(r, CMyDeviceList::IdColumn)->text().section(u'A', 0, 0));
+        return gateways;
+    };
+    auto gearCount = [this](int gateway) {
+        int n = 0;
+        for (int a = 0; a < 64; ++a)
+            n += m_core->store().readSection(ProjectFile::Db, ProjectData::gearSection(gateway, a)) ? 1 : 0;
+        return n;
+    };
+    // The gear list's own requests are logged as " Check ... ", " Query ... " after the gear's key
+    // (the background poll's as " Check gear ... "). The book keeps only its last lines: count them
+    // as they arrive.
+    QStringList requests;
+    QObject scope;   // ends the connection with the test
+    connect(&m_core->log(), &QAbstractItemModel::rowsInserted, &scope, [this, &requests](const QModelIndex &, int first, int last) {
+        static const QRegularExpression gearList(QStringLiteral(">M\\d+A\\d+ (Check|Query) \\.\\.\\. "));
+        for (int row = first; row <= last; ++row) {
+            const QString line = m_core->log().index(row).data().toString();
+            if (gearList.match(line).hasMatch())
+                requests.append(line);
+        }
+    });
+    auto gearListRequests = [&requests] { return requests; };
+
+    const struct {
+        QTreeWidgetItem *node;
+        int gateway;   // 0: the root, no gear listed
+    } walk[] = {{root, 0}, {m1, 1}, {m2, 2}, {groupOfM1, 1}, {gearOfM3, 3}, {root, 0}};
+    // Gives time to the link, the background poll and the list's own 100 ms timer.
+    auto runWithList = [this, list](int ms, const std::function<bool()> &done = {}) {
+        for (int t = 0; t < ms && !(done && done()); t += 100) {
+            run(100);
+            list->logic().tick();
+        }
+    };
+    for (const auto &step : walk) {
+        tree->setCurrentItem(step.node);
+        const QString where = step.node->text(0);
+        QCOMPARE(m_window->currentTarget().gateway, step.gateway);
+        QCOMPARE(list->logic().currentGateway(), step.gateway);
+        // The list sends one request at a time: one queued before the click may still leave.
+        const qsizetype before = gearListRequests().size() + 1;
+        if (step.gateway == 0) {
+            QCOMPARE(list->table()->rowCount(), 0);
+            // The list rests: over a whole minute none of its requests leaves.
+            runWithList(60000);
+            QVERIFY2(gearListRequests().size() <= before, qPrintable(where));
+            continue;
+        }
+        QVERIFY2(listedGateways() == QSet<QString>{QStringLiteral("M%1").arg(step.gateway)}, qPrintable(where));
+        QCOMPARE(list->table()->rowCount(), gearCount(step.gateway));
+        // Its poll asks the gear of the gateway selected, and only those.
+        runWithList(60000, [&] { return gearListRequests().size() >= before + 3; });
+        QVERIFY2(gearListRequests().size() >= before + 3, qPrintable(where));
+        for (const QString &line : gearListRequests().mid(before))
+            QVERIFY2(line.contains(QStringLiteral(">M%1A").arg(step.gateway)), qPrintable(line));
+    }
 }
 
 QTEST_MAIN(TestMainFrame)

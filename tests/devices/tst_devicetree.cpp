@@ -278,6 +278,7 @@ void TestDeviceTree::selection()
     QCOMPARE(views.size(), 1);
     QCOMPARE(views.first().at(0).value<DeviceTree::View>(), view);
     QCOMPARE(views.first().at(1).toString(), viewKey);
+    QCOMPARE(views.first().at(2).value<CurrentTarget>(), t);
     QCOMPARE(texts.first(), (QList<QVariant>{label, appId}));
     QCOMPARE(delayStop.size(), 1);
     // The selection delay runs again only after one of the two lists has been shown.
@@ -294,9 +295,9 @@ void TestDeviceTree::memberAndGearShareTheGearList()
     select({"Devices", "Hall#M1", "ControlGear#CG", "Desk#A6"});
     QCOMPARE(views.size(), 3);
     // The same full key does not fill the gear list again.
-    QCOMPARE(views.at(0).at(2).toBool(), true);
-    QCOMPARE(views.at(1).at(2).toBool(), false);
-    QCOMPARE(views.at(2).at(2).toBool(), true);
+    QCOMPARE(views.at(0).at(3).toBool(), true);
+    QCOMPARE(views.at(1).at(3).toBool(), false);
+    QCOMPARE(views.at(2).at(3).toBool(), true);
 }
 
 void TestDeviceTree::commands_data()
