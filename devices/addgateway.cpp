@@ -4,6 +4,7 @@
 #include "frame.h"
 #include "gatewaylink.h"
 #include "logsink.h"
+#include "namecheck.h"
 #include "projectdata.h"
 #include "projectstore.h"
 #include "prompter.h"
@@ -106,17 +107,9 @@ void AddGateway::selectId(const QString &id)
         m_name = QStringLiteral("GatewayUnit") + QString::number(gatewayOfId(id));
 }
 
-bool AddGateway::nameMissing()
-{
-    if (!m_name.isEmpty())
-        return false;
-    m_ctx.prompter.warn(translated(QT_TRANSLATE_NOOP("CAddGateway", "Please input the Name.")));
-    return true;
-}
-
 void AddGateway::press()
 {
-    if (m_state != State::Idle || !m_buttonEnabled || nameMissing())
+    if (m_state != State::Idle || !m_buttonEnabled || !acceptName(m_name, m_ctx.prompter))
         return;
     const int g = gatewayOfId(m_selectedId);
     if (g == 0)

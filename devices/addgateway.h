@@ -81,7 +81,6 @@ private:
     // Gives the link and the status poll back; an answer after it is dropped by the link.
     void release();
     void logResult(const QString &text);
-    bool nameMissing();
 
     DeviceContext &m_ctx;
     Mode m_mode = Mode::Add;

@@ -20,10 +20,6 @@
         <translation>编辑</translation>
     </message>
     <message>
-        <source>Please input the Name.</source>
-        <translation>请输入名称。</translation>
-    </message>
-    <message>
         <source>Searching for device </source>
         <translation>正在搜索设备 </translation>
     </message>
@@ -841,6 +837,17 @@
     <message>
         <source>M%dA%d</source>
         <translation>M%dA%d</translation>
+    </message>
+</context>
+<context>
+    <name>NameCheck</name>
+    <message>
+        <source>Please input the Name.</source>
+        <translation>请输入名称。</translation>
+    </message>
+    <message>
+        <source>The Name has error symbol #</source>
+        <translation>名称中含有错误符号 #</translation>
     </message>
 </context>
 <context>

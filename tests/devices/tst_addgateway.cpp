@@ -26,7 +26,8 @@ private slots:
     void search();
     void unusableAnswer_data();
     void unusableAnswer();
-    void emptyName();
+    void refusedName_data();
+    void refusedName();
     void closedPort();
     void editChangesNameAndLocationOnly();
     void answerAfterCloseIsDropped();
@@ -179,15 +180,35 @@ void TestAddGateway::unusableAnswer()
     QVERIFY(!f.store->readSection(ProjectFile::Db, QStringLiteral("M2")));
 }
 
-void TestAddGateway::emptyName()
+void TestAddGateway::refusedName_data()
 {
-    GatewayFixture f("", "[M1]\n");
+    QTest::addColumn<bool>("edit");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("message");
+    const QString empty = QStringLiteral("Please input the Name.");
+    const QString hash = QStringLiteral("The Name has error symbol #");
+    QTest::newRow("add, empty") << false << QString() << empty;
+    QTest::newRow("add, A#B") << false << QStringLiteral("A#B") << hash;
+    QTest::newRow("edit, empty") << true << QString() << empty;
+    QTest::newRow("edit, trailing #") << true << QStringLiteral("Hall#") << hash;
+}
+
+void TestAddGateway::refusedName()
+{
+    QFETCH(bool, edit);
+    QFETCH(QString, name);
+    QFETCH(QString, message);
+    GatewayFixture f("[M1]\nNAME=Hall\nGATEIP=0\nGATEPORT=1\n", "[M1]\n[M2]\n");
+    const QByteArray before = f.dbFile();
     AddGateway dialog(*f.context);
-    dialog.setName(QString());
+    if (edit)
+        dialog.openForEdit(1);
+    dialog.setName(name);
     dialog.press();
     f.run(1000);
-    QCOMPARE(f.prompter.texts(), QStringList{QStringLiteral("Please input the Name.")});
+    QCOMPARE(f.prompter.texts(), QStringList{message});
     QVERIFY(f.written().isEmpty());
+    QCOMPARE(f.dbFile(), before);
     QCOMPARE(dialog.state(), AddGateway::State::Idle);
 }
 
