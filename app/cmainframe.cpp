@@ -13,6 +13,7 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QDockWidget>
 #include <QLabel>
 #include <QMenuBar>
@@ -161,6 +162,11 @@ void CMainFrame::createActions()
 
     connect(m_act.exit, &QAction::triggered, this, &QWidget::close);
     connect(m_act.scanSetting, &QAction::triggered, m_finder.get(), &FinderTool::showOrStart);
+    connect(m_finder.get(), &FinderTool::startFailed, this, [this](const QString &program) {
+        const QString text = tr("The network finder tool cannot be started: %1").arg(QDir::toNativeSeparators(program));
+        m_core.log().log(text + QStringLiteral("\r\n"));
+        m_core.prompter().warn(text);
+    });
     connect(m_act.chinese, &QAction::triggered, this, [this] { switchLanguage(true); });
     connect(m_act.english, &QAction::triggered, this, [this] { switchLanguage(false); });
     connect(m_act.about, &QAction::triggered, this, [this] {

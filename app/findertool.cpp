@@ -10,6 +10,10 @@ namespace lumaro {
 FinderTool::FinderTool(QString workingFolder, QObject *parent)
     : QObject(parent), m_folder(std::move(workingFolder))
 {
+    connect(&m_process, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
+        if (error == QProcess::FailedToStart)
+            emit startFailed(m_process.program());
+    });
 }
 
 FinderTool::~FinderTool()
@@ -53,8 +57,13 @@ void FinderTool::showOrStart()
 {
     if (tell("raise") || isStarted())
         return;
+    const QString path = program();
+    if (!QFileInfo(path).isExecutable()) {
+        emit startFailed(path);
+        return;
+    }
     m_process.setWorkingDirectory(m_folder);
-    m_process.setProgram(program());
+    m_process.setProgram(path);
     m_process.setProcessChannelMode(QProcess::ForwardedChannels);
     m_process.start();
 }

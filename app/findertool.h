@@ -19,12 +19,15 @@ public:
     static QString programName();
 
     // "Scan Setting": forward when running, else started from the working folder or from beside
-    // Lumaro's own executable. A missing program is not reported.
+    // Lumaro's own executable. startFailed() when there is no program to start or it fails to start.
     void showOrStart();
     // Asks a running finder to close.
     void closeRunning();
 
     bool isStarted() const { return m_process.state() != QProcess::NotRunning; }
+
+signals:
+    void startFailed(const QString &program);
 
 private:
     bool tell(const QByteArray &line);

@@ -1183,6 +1183,10 @@
         <source>Are you sure to exit?</source>
         <translation>确定要退出吗？</translation>
     </message>
+    <message>
+        <source>The network finder tool cannot be started: %1</source>
+        <translation>无法启动网络搜索工具：%1</translation>
+    </message>
 </context>
 <context>
     <name>lumaro::COutputList</name>

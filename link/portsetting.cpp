@@ -151,10 +151,10 @@ LineSettings PortSetting::chosenSettings() const
     return LineSettings::fromIndices(m_baudIndex, m_parityIndex, m_stopBitIndex);
 }
 
-// Written at once, before the line opens. The line settings are kept for a search as well: the
-// search uses them, and the next start (whose countdown searches again) must find the line
-// with the same settings.
-void PortSetting::storeChoice()
+// The port is written at once. The line settings are kept only for a line that opens on the
+// port chosen (or the one already open): a search may still find no gateway, and then the
+// settings stored before stay as they were.
+void PortSetting::storeChoice(bool withLineSettings)
 {
     ProjectStore &store = m_context.store;
     ProjectStore::Batch batch(store);
@@ -164,6 +164,8 @@ void PortSetting::storeChoice()
     };
     writeChanged(QStringLiteral("COM"), QString::number(m_portIndex));
     writeChanged(QStringLiteral("PORTNAME"), m_ports.deviceAt(m_portIndex));
+    if (!withLineSettings)
+        return;
     writeChanged(QStringLiteral("BAUDRATE"), QString::number(m_baudIndex));
     writeChanged(QStringLiteral("PARITY"), QString::number(m_parityIndex));
     writeChanged(QStringLiteral("STOPBIT"), QString::number(m_stopBitIndex));
@@ -175,10 +177,10 @@ void PortSetting::confirm()
     if (m_search != Search::Idle)
         return;
     stopCountdown();
-    storeChoice();
     const LineSettings settings = chosenSettings();
 
     if (m_portIndex != PortList::kAuto || m_context.line.isConnected()) {
+        storeChoice(true);
         // With the line open the port list is locked; AUTO/USB then means the port in use.
         QString device = m_ports.deviceAt(m_portIndex);
         if (device.isEmpty())
@@ -188,6 +190,7 @@ void PortSetting::confirm()
         emit finished();
         return;
     }
+    storeChoice(false);
 
     // Only the ports that open at all are searched.
     m_searchList.clear();

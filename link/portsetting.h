@@ -112,7 +112,7 @@ signals:
 
 private:
     LineSettings chosenSettings() const;
-    void storeChoice();
+    void storeChoice(bool withLineSettings);
     void stopCountdown();
     void setStatusText(const QString &text);
     void startSearch(const LineSettings &settings);

@@ -112,6 +112,7 @@ private slots:
     void terminateDuringThePortDialog();
     void projectWithoutGear();
     void gearListFollowsTheSelection();
+    void scanSettingWithoutFinder();
 
 private:
     // A project folder from a fixture's db.ctt (none: the db.ctt already there), the shipped
@@ -866,6 +867,21 @@ void TestMainFrame::gearListFollowsTheSelection()
         for (const QString &line : gearListRequests().mid(before))
             QVERIFY2(line.contains(QStringLiteral(">M%1A").arg(step.gateway)), qPrintable(line));
     }
+}
+
+void TestMainFrame::scanSettingWithoutFinder()
+{
+    // Neither the project folder nor the test's own folder holds the finder program.
+    makeProject(QStringLiteral("app/hall/db.ctt"));
+    createWindow();
+    runStartUp();
+    QAction *scan = action(QStringLiteral("&Scan Setting"));
+    QVERIFY(scan);
+    scan->trigger();
+    QCOMPARE(m_prompter.shown().size(), 1);
+    QVERIFY2(m_prompter.texts().first().startsWith(QStringLiteral("The network finder tool cannot be started: ")),
+             qPrintable(m_prompter.texts().first()));
+    QVERIFY(m_core->log().entries().last().contains(m_prompter.texts().first()));
 }
 
 QTEST_MAIN(TestMainFrame)

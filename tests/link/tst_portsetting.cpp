@@ -395,11 +395,16 @@ void TestPortSetting::searchFindsNothing()
     QFETCH(QStringList, log);
     QFETCH(QString, message);
     m_ports = PortList({}, devices);
-    start();
+    start("[B0]\r\nCOM=2\r\nBAUDRATE=6\r\nPARITY=0\r\nSTOPBIT=1\r\n");
     const auto logic = dialog();
     QSignalSpy finished(logic.get(), &PortSetting::finished);
+    logic->choosePort(PortList::kAuto);
+    logic->chooseBaud(3);
     logic->confirm();
     run(*logic, 400);
+    // AUTO/USB is stored at once; line settings that found no gateway are not.
+    QCOMPARE(stored("B0", "COM"), QStringLiteral("0"));
+    QCOMPARE(stored("B0", "BAUDRATE"), QStringLiteral("6"));
     QCOMPARE(m_log.lines(), log);
     QCOMPARE(m_prompter.texts(), QStringList{message});
     QCOMPARE(logic->search(), PortSetting::Search::Idle);
