@@ -157,9 +157,14 @@ QString GatewayList::flagTexts(uint8_t flags)
     return out;
 }
 
-int GatewayList::longPauseTicks() const
+int GatewayList::beginLongPause()
 {
-    return m_ctx.settings.checkThreadCount * (1000 / kTickMs);
+    // Each request suspended the background poll for ten seconds: with a pause between cycles
+    // shorter than that, the next cycle would suspend it again before it ever resumed. It gets at
+    // least the second half of every pause.
+    const int seconds = m_ctx.settings.checkThreadCount;
+    m_ctx.poll.limitSuspension(std::min(kSuspendSeconds, seconds / 2));
+    return seconds * (1000 / kTickMs);
 }
 
 int GatewayList::rowOf(int gateway) const
@@ -294,7 +299,7 @@ void GatewayList::pollStep()
         while (m_pollIndex <= kLast && !m_ctx.data.gateway(m_pollIndex).present)
             ++m_pollIndex;
         if (m_pollIndex > kLast)
-            m_pollDelay = longPauseTicks();
+            m_pollDelay = beginLongPause();
         return;
     }
     if (m_ctx.link.queuedCount() > 0) {
@@ -305,8 +310,8 @@ void GatewayList::pollStep()
     m_polledAnswered = false;
     // The last gateway's answer starts the long pause anyway; without an answer it must not
     // start the next cycle early.
-    m_pollDelay = m_pollIndex > kLast - 1 ? longPauseTicks() : kRequestWaitTicks;
     m_ctx.poll.suspend(kSuspendSeconds);
+    m_pollDelay = m_pollIndex > kLast - 1 ? beginLongPause() : kRequestWaitTicks;
     m_ctx.link.send(requester::GatewayList, kPollTag, Frame::readRegisters(uint8_t(m_polled), reg::StatusFlags, 1),
                     m_ctx.settings.comTimeout,
                     gatewayId(m_polled) + translated(QT_TRANSLATE_NOOP("CMyGatewayView", " Check ... ")));
@@ -316,7 +321,7 @@ void GatewayList::advancePoll()
 {
     m_pollDelay = 1;
     if (++m_pollIndex > kLast)
-        m_pollDelay = longPauseTicks();
+        m_pollDelay = beginLongPause();
 }
 
 void GatewayList::setOffline(int gateway, bool offline)

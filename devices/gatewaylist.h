@@ -92,7 +92,6 @@ public:
 
     int pollIndex() const { return m_pollIndex; }
     int pollDelay() const { return m_pollDelay; }
-    int longPauseTicks() const;
 
     void onAnswer(int tag, const Frame &answer) override;
     void onTimeout(int tag) override;
@@ -114,6 +113,8 @@ private:
     };
 
     void pollStep();
+    // The pause between two cycles, in ticks; lets the background poll have its turn in it.
+    int beginLongPause();
     void pollAnswered(const Frame &answer);
     void pollMissed();
     void advancePoll();

@@ -14,6 +14,7 @@
 #include "clock.h"
 
 #include <QCoreApplication>
+#include <algorithm>
 #include <array>
 
 namespace lumaro {
@@ -94,9 +95,14 @@ QStringList GearList::columnTitles()
     return titles;
 }
 
-int GearList::longPauseTicks() const
+int GearList::beginLongPause()
 {
-    return m_ctx.settings.checkThreadCount * kTicksPerSecond;
+    // Each request suspended the background poll for ten seconds: with a pause between cycles
+    // shorter than that, the next cycle would suspend it again before it ever resumed. It gets at
+    // least the second half of every pause.
+    const int seconds = m_ctx.settings.checkThreadCount;
+    m_ctx.poll.limitSuspension(std::min(kSuspendSeconds, seconds / 2));
+    return seconds * kTicksPerSecond;
 }
 
 int GearList::answerWaitMs() const
@@ -259,7 +265,7 @@ void GearList::pollStep()
         m_phase = Phase::Presence;
         do {
             if (++m_index > kLastAddress) {
-                m_delay = longPauseTicks();
+                m_delay = beginLongPause();
                 return;
             }
         } while (!m_ctx.data.gear(m_gateway, m_index).present);
@@ -310,12 +316,12 @@ bool GearList::sendPoll(int tag, int count, const char *what)
 void GearList::advanceIndex()
 {
     if (++m_index > kLastAddress)
-        m_delay = longPauseTicks();
+        m_delay = beginLongPause();
 }
 
 void GearList::afterQuery()
 {
-    m_delay = m_index > kLastAddress ? longPauseTicks() : 1;
+    m_delay = m_index > kLastAddress ? beginLongPause() : 1;
 }
 
 int GearList::colourCount(const Gear &gear) const

@@ -96,7 +96,6 @@ public:
     Phase pollPhase() const { return m_phase; }
     int pollIndex() const { return m_index; }
     int pollDelay() const { return m_delay; }
-    int longPauseTicks() const;
 
     void onAnswer(int tag, const Frame &answer) override;
     void onTimeout(int tag) override;
@@ -117,6 +116,8 @@ private:
     void setLevelStatus(Row &row, bool onFill) const;
 
     void pollStep();
+    // The pause between two cycles, in ticks; lets the background poll have its turn in it.
+    int beginLongPause();
     bool sendPoll(int tag, int count, const char *what);
     void advanceIndex();
     void afterQuery();

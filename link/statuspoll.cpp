@@ -77,6 +77,17 @@ void StatusPoll::suspend(int seconds)
     m_resumeTimer = true;
 }
 
+void StatusPoll::limitSuspension(int seconds)
+{
+    if (!m_resumeTimer || m_resumeCountdown <= seconds)
+        return;
+    m_resumeCountdown = seconds;
+    if (seconds > 0)
+        return;
+    m_resumeTimer = false;
+    m_pollTimer = true;
+}
+
 void StatusPoll::pause(int seconds)
 {
     m_data.bus.statusPollPaused = true;

@@ -51,6 +51,10 @@ public:
 
     // Stops the poll timer and starts it again after `seconds` resume ticks.
     void suspend(int seconds);
+    // A list that suspends this poll with each of its requests calls this as it enters its pause
+    // between cycles: a suspension still running ends within `seconds` (at once for 0), so that
+    // this poll gets its turn in the pause however short the pause is.
+    void limitSuspension(int seconds);
     // Sets the paused flag at once; after `seconds` pause ticks it follows NOCHECKFLAG again.
     void pause(int seconds);
     // Cleared while a modal dialog that talks to gateways is open.

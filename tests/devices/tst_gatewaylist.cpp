@@ -7,6 +7,7 @@
 #include "simgateway.h"
 
 #include <QHeaderView>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTableWidget>
 #include <QTest>
@@ -32,6 +33,8 @@ private slots:
     void firmwareWarning();
     void pollVisitsGatewaysThenPauses();
     void pollWaitsForDisabledOrOtherSelection();
+    void backgroundPollKeepsWalking_data();
+    void backgroundPollKeepsWalking();
     void commands_data();
     void commands();
     void statusFlags_data();
@@ -146,6 +149,47 @@ void TestGatewayList::pollVisitsGatewaysThenPauses()
     QCOMPARE(reread.read(ProjectFile::Db, "M2", "STATUS"), QStringLiteral("1"));
     QCOMPARE(reread.read(ProjectFile::Db, "M1", "STATUS"), QStringLiteral("0"));
     QCOMPARE(reread.read(ProjectFile::Db, "M3", "STATUS"), QStringLiteral("0"));
+}
+
+void TestGatewayList::backgroundPollKeepsWalking_data()
+{
+    QTest::addColumn<int>("checkThreadCount");
+    for (int seconds : {1, 2, 9, 10, 11, 60})
+        QTest::addRow("CHECKTHREADCOUNT=%d", seconds) << seconds;
+}
+
+void TestGatewayList::backgroundPollKeepsWalking()
+{
+    // Each request of the list holds the background poll off for ten seconds. Whatever the list's
+    // pause between cycles, the background poll still gets through the gear.
+    QFETCH(int, checkThreadCount);
+    GatewayFixture f("[M1]\nNAME=Hall\n[M1A0]\n[M1A1]\n[M1A2]\n[M1A3]\n[M1A4]\n[M1A5]\n",
+                     "[M1A0]\n[M1A1]\n[M1A2]\n[M1A3]\n[M1A4]\n[M1A5]\n");
+    f.settings.checkThreadCount = checkThreadCount;
+    GatewayList list(*f.context);
+    list.setPollAllowed(true);
+    list.fill();
+    f.every100 = [&] {
+        list.tick();
+        f.poll->pollTick();
+        if (f.now % 1000 == 0) {
+            f.poll->resumeTick();
+            f.poll->pauseTick();
+        }
+    };
+    // The background poll asks each gear (register high byte = its short address, below 64).
+    auto gearAsked = [&f] {
+        QSet<int> addresses;
+        for (const QByteArray &frame : f.written())
+            if (uchar(frame.at(2)) < 64)
+                addresses.insert(uchar(frame.at(2)));
+        return addresses.size();
+    };
+    // Meanwhile the list goes on with its own cycles.
+    auto listCycles = [&f] { return f.written().count(GatewayFixture::frame("014350FE0001")); };
+    const int limitMs = std::max(4, 2 * checkThreadCount) * 15 * 1000;
+    QVERIFY2(f.runUntil([&] { return gearAsked() == 6 && listCycles() >= 3; }, limitMs),
+             qPrintable(QStringLiteral("%1 of 6 gear asked, %2 cycles").arg(gearAsked()).arg(listCycles())));
 }
 
 void TestGatewayList::pollWaitsForDisabledOrOtherSelection()

@@ -361,9 +361,10 @@ void TestGearList::pollPhases()
     QCOMPARE(m_transport->written(), frames);
     QCOMPARE(m_list->rows().first().level.text, level);
     QCOMPARE(m_list->pollDelay() > 30, true);   // the long pause after the last gear
-    // The list keeps the background poll away while it asks its gear.
+    // The list keeps the background poll away while it asks its gear; its pause is shorter than
+    // the ten seconds of one suspension, so the background poll resumes halfway into it.
     QVERIFY(!m_poll->isPollTimerRunning());
-    QCOMPARE(m_poll->resumeCountdown(), GearList::kSuspendSeconds);
+    QCOMPARE(m_poll->resumeCountdown(), 2);
 
     // After the long pause (five seconds here) the round starts again with the first gear.
     QVERIFY(runUntil([&] { return m_transport->written().size() > frames.size(); }, 6000));
