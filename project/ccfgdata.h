@@ -1,5 +1,7 @@
 #pragma once
 
+#include "bytekey.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QHash>
@@ -84,7 +86,7 @@ private:
     struct Section {
         QByteArray name;
         std::vector<Entry> entries;
-        QHash<QByteArrayView, qsizetype> index;
+        QHash<ByteKey, qsizetype> index;
         // The section as file text, kept until the section changes.
         mutable QByteArray image;
         mutable bool imageValid = false;
@@ -103,7 +105,7 @@ private:
     Section &openSection(const QByteArray &name, bool reset);
 
     std::vector<Section> m_sections;
-    QHash<QByteArrayView, qsizetype> m_sectionIndex;
+    QHash<ByteKey, qsizetype> m_sectionIndex;
     mutable QByteArray m_image;  // reused by save()
 };
 
