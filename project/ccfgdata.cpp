@@ -145,9 +145,22 @@ bool CCfgData::load(const QString &path)
     return true;
 }
 
+bool CCfgData::isText(QByteArrayView bytes)
+{
+    // An empty UTF-16 file is its byte order mark alone: 0xFF never starts a GBK character and
+    // 0xFE 0xFF is none either.
+    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF"))
+        return false;
+    return !bytes.contains('\0');
+}
+
 void CCfgData::loadBytes(QByteArrayView bytes)
 {
     clear();
+    // An editor that saved the file as UTF-8 put a byte order mark in front; read as GBK it
+    // would swallow the '[' of the first section.
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        bytes = bytes.sliced(3);
     Interner words;
 
     enum class State {

@@ -40,7 +40,12 @@ public:
     // Replaces the contents with the parsed file. Returns false (and leaves the copy empty) when
     // the file cannot be opened; a missing file is reported the same way.
     bool load(const QString &path);
+    // A UTF-8 byte order mark at the start is skipped: it is no part of the first line.
     void loadBytes(QByteArrayView bytes);
+
+    // Whether the bytes can be a file of this kind: text in a byte encoding. UTF-16 (with or
+    // without its byte order mark) and binary files hold NUL bytes, which no GBK text does.
+    static bool isText(QByteArrayView bytes);
 
     // The whole copy as file text: "[" name "]" and then key=value lines, every line ended by
     // CR LF. Comments of the loaded file are gone.
