@@ -37,8 +37,18 @@ struct Line {
     qsizetype valueBegin = 0;   // trimmed value; both at lastEquals + 1 when it is empty
     qsizetype valueEnd = 0;
     qsizetype commentBegin = 0;  // the ';', or contentEnd
+    // The text ends in the first byte of a GBK character: it would take the next byte with it.
+    bool danglingLead = false;
 
     bool hasLineEnd() const { return end > contentEnd; }
+    // What ends this line when it has no line end: a dangling lead byte swallows the first byte
+    // of a line end, so it gets one more.
+    QByteArray missingLineEnd(const QByteArray &eol) const
+    {
+        if (hasLineEnd())
+            return QByteArray();
+        return danglingLead ? eol + eol : eol;
+    }
 };
 
 // Reads one line's content with the states of CCfgData::loadBytes, byte by byte.
@@ -150,6 +160,8 @@ std::vector<Line> scanLines(const QByteArray &text)
             const unsigned char c = static_cast<unsigned char>(text[p]);
             if (c == '\r' || c == '\n')
                 break;
+            if (c >= 0x80 && p + 2 > size)
+                line.danglingLead = true;
             p = c >= 0x80 ? std::min(p + 2, size) : p + 1;
         }
         line.contentEnd = p;
@@ -227,8 +239,8 @@ bool ProfileFile::setValue(QByteArrayView section, QByteArrayView key, QByteArra
     if (!found) {
         // A new section at the end, after a line end for a last line that has none.
         const QByteArray before = m_text;
-        if (!lines.empty() && !lines.back().hasLineEnd())
-            m_text += eol;
+        if (!lines.empty())
+            m_text += lines.back().missingLineEnd(eol);
         m_text += '[' + section.toByteArray() + ']' + eol + entry + eol;
         return m_text != before;
     }
@@ -246,8 +258,7 @@ bool ProfileFile::setValue(QByteArrayView section, QByteArrayView key, QByteArra
         const Line &line = lines[*keyLine];
         const QByteArray before = m_text;
         // The later position first, so that the earlier one stays valid.
-        if (!line.hasLineEnd())
-            m_text.insert(line.contentEnd, eol);
+        m_text.insert(line.contentEnd, line.missingLineEnd(eol));
         if (line.lastEquals < 0)
             m_text.insert(line.keyEnd, '=' + value.toByteArray());
         else
@@ -256,7 +267,7 @@ bool ProfileFile::setValue(QByteArrayView section, QByteArrayView key, QByteArra
     }
 
     const Line &after = lines[lastEntry.value_or(found->first)];
-    m_text.insert(after.end, (after.hasLineEnd() ? QByteArray() : eol) + entry + eol);
+    m_text.insert(after.end, after.missingLineEnd(eol) + entry + eol);
     return true;
 }
 

@@ -85,6 +85,9 @@ void TestProfileFile::edits_data()
     QTest::newRow("last line without line end: new section")
         << QByteArray("[S]\r\nA=1") << Edit::Set << QByteArray("T") << QByteArray("A") << QByteArray("2")
         << QByteArray("[S]\r\nA=1\r\n[T]\r\nA=2\r\n");
+    QTest::newRow("last line ends in a GBK lead byte: one line end more")
+        << QByteArray("[S]\r\nA=1 ;\x81") << Edit::Set << QByteArray("S") << QByteArray("A") << QByteArray("2")
+        << QByteArray("[S]\r\nA=2 ;\x81\r\n\r\n");
     QTest::newRow("LF file stays LF")
         << QByteArray("[S]\nA=1\n") << Edit::Set << QByteArray("S") << QByteArray("B") << QByteArray("2")
         << QByteArray("[S]\nA=1\nB=2\n");
@@ -162,6 +165,7 @@ void TestProfileFile::editsReadBackAsTheCopyWould_data()
         << QByteArray("A=1\r\n[S]\r\nB=1\r\n[S][T]\r\nX=1\r\n");
     QTest::newRow("[S without ], [ ], =3") << QByteArray("[T]\r\n[S\r\nA=1\r\n[ ]\r\nB=2\r\n=3\r\n");
     QTest::newRow("GBK lead byte before CR") << QByteArray("[S]\r\nA=\x81\rB\r\nC=1\r\n");
+    QTest::newRow("LF file ending in a GBK lead byte in a comment") << QByteArray("[S]\nA=1\n;\x81");
     QTest::newRow("empty") << QByteArray();
 }
 
