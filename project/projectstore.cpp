@@ -150,10 +150,9 @@ ProjectStore::StartupCheck ProjectStore::prepareFiles()
     if (!QFileInfo::exists(filePath(ProjectFile::DeviceType)))
         return {StartupResult::MissingDeviceType,
                 QCoreApplication::translate("ProjectStore", "Missing files, failure!")};
-    // A db.ctt that exists but cannot be read is as lost as a missing one; loading it as empty
-    // would rewrite it empty at exit.
-    // So is one that is no project text (saved as UTF-16, or a binary file): read with the
-    // project's rules it would open empty.
+    // A db.ctt that exists but cannot be read is as lost as a missing one, and so is one that is
+    // no project text (saved as UTF-16, or a binary file): loading it as empty would rewrite it
+    // empty at exit.
     QFile probe(db);
     if (!probe.open(QIODevice::ReadOnly) || !CCfgData::isText(probe.readAll()))
         return {StartupResult::ProjectUnreadable,
@@ -312,7 +311,7 @@ bool ProjectStore::writeFileDirectly(ProjectFile file, const QByteArray &section
             bytes = in.readAll();
         if (!opened || !CCfgData::isText(bytes)) {
             logLine(QCoreApplication::translate("ProjectStore", "Failure,Cannot write %1: %2.\r\n")
-                           .arg(QDir::toNativeSeparators(path), opened ? notProjectText() : in.errorString()));
+                        .arg(QDir::toNativeSeparators(path), opened ? notProjectText() : in.errorString()));
             return false;
         }
     }
@@ -326,7 +325,7 @@ bool ProjectStore::writeFileDirectly(ProjectFile file, const QByteArray &section
     QString error;
     if (!writeBytes(path, text.text(), &error)) {
         logLine(QCoreApplication::translate("ProjectStore", "Failure,Cannot write %1: %2.\r\n")
-                       .arg(QDir::toNativeSeparators(path), error));
+                    .arg(QDir::toNativeSeparators(path), error));
         return false;
     }
     ++m_rewrites[size_t(file)];
@@ -343,7 +342,7 @@ bool ProjectStore::saveData(ProjectFile file, Copy &copy)
     QString error;
     if (!copy.data.save(path, &error)) {
         logLine(QCoreApplication::translate("ProjectStore", "Failure,Cannot write %1: %2.\r\n")
-                       .arg(QDir::toNativeSeparators(path), error));
+                    .arg(QDir::toNativeSeparators(path), error));
         return false;
     }
     ++m_rewrites[size_t(file)];
@@ -359,13 +358,13 @@ void ProjectStore::backUp(const QString &path) const
     QString error;
     if (!writeBytes(backup, in.readAll(), &error)) {
         logLine(QCoreApplication::translate("ProjectStore", "Failure,Cannot write %1: %2.\r\n")
-                       .arg(QDir::toNativeSeparators(backup), error));
+                    .arg(QDir::toNativeSeparators(backup), error));
         return;
     }
     logLine(QCoreApplication::translate("ProjectStore",
-                                           "%1 holds text that the program does not keep (comments, a last "
-                                           "line without a line end); the file as it was is kept as %2.\r\n")
-                   .arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(backup)));
+                                        "%1 holds text that the program does not keep (comments, a last "
+                                        "line without a line end); the file as it was is kept as %2.\r\n")
+                .arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(backup)));
 }
 
 bool ProjectStore::saveCopy(ProjectFile file)
