@@ -205,43 +205,70 @@ int main(int argc, char **argv)
     const auto changeOne = [&] { parsed.set("M8A30", "VOLUE", QByteArray::number(++change)); };
     const double reserialise = medianMs(runs, [&] { sink += parsed.toBytes().size(); }, changeOne);
 
-    // The two writes alternate so that both see the same state of the disk and its cache.
+    // The two writes alternate so that both see the same state of the disk and its cache, and
+    // the ratio is the median of the ratios of each pair: the disk of a busy machine varies more
+    // from one write to the next than the work that the write through adds.
     const QString plainPath = dir.filePath(QStringLiteral("plain.ctt"));
     ProjectStore store(dir.path());
     store.load();
-    std::vector<double> plainTimes, throughTimes;
-    for (int i = 0; i < runs; ++i) {
-        plainTimes.push_back(medianMs(1, [&] {
+    std::vector<double> plainTimes, throughTimes, pairRatios;
+    const auto plainOnce = [&] {
+        return medianMs(1, [&] {
             QSaveFile f(plainPath);
             f.open(QIODevice::WriteOnly);
             f.write(bytes);
             sink += f.commit();
-        }));
-        throughTimes.push_back(medianMs(1, [&] {
-            sink += store.writeThrough(ProjectFile::Db, QStringLiteral("M8A30"), QStringLiteral("VOLUE"),
-                                       QString::number(i));
-        }));
+        });
+    };
+    for (int i = 0; i < runs; ++i) {
+        const auto throughOnce = [&] {
+            return medianMs(1, [&] {
+                sink += store.writeThrough(ProjectFile::Db, QStringLiteral("M8A30"), QStringLiteral("VOLUE"),
+                                           QString::number(i));
+            });
+        };
+        // Each goes first every other time: the write after another one meets its write-back.
+        if (i % 2) {
+            throughTimes.push_back(throughOnce());
+            plainTimes.push_back(plainOnce());
+        } else {
+            plainTimes.push_back(plainOnce());
+            throughTimes.push_back(throughOnce());
+        }
+        pairRatios.push_back(throughTimes.back() / plainTimes.back());
     }
     std::sort(plainTimes.begin(), plainTimes.end());
     std::sort(throughTimes.begin(), throughTimes.end());
     const double plainWrite = plainTimes[plainTimes.size() / 2];
     const double writeThrough = throughTimes[throughTimes.size() / 2];
 
+    // Each ratio must stay a third under its target, so that it holds on slower machines too.
+    constexpr double kReadTarget = 5.0, kReadHeadroom = 3.3;
+    constexpr double kWriteTarget = 1.5, kWriteHeadroom = 1.0;
     const double readRatio = parse / split;
-    const double writeRatio = writeThrough / plainWrite;
-    auto verdict = [](bool pass) { return pass ? QStringLiteral("PASS") : QStringLiteral("FAIL"); };
+    std::sort(pairRatios.begin(), pairRatios.end());
+    const double writeRatio = pairRatios[pairRatios.size() / 2];
+    const bool readPass = readRatio <= kReadHeadroom;
+    const bool writePass = writeRatio <= kWriteHeadroom;
+    auto verdict = [](double ratio, double target, double headroom) {
+        return QStringLiteral("(target <= %1x, with headroom <= %2x)  %3")
+            .arg(target, 0, 'f', 1)
+            .arg(headroom, 0, 'f', 1)
+            .arg(ratio <= headroom ? QStringLiteral("PASS") : ratio <= target ? QStringLiteral("FAIL (headroom only)")
+                                                                              : QStringLiteral("FAIL"));
+    };
     out.setRealNumberNotation(QTextStream::FixedNotation);
     out.setRealNumberPrecision(2);
     out << "read (parse the bytes)           " << parse << " ms\n"
         << "  plain split into lines         " << split << " ms\n"
-        << "  ratio                          " << readRatio << "x  (target <= 5x)  " << verdict(readRatio <= 5.0) << "\n"
+        << "  ratio                          " << readRatio << "x  " << verdict(readRatio, kReadTarget, kReadHeadroom) << "\n"
         << "read (file into a copy)          " << loadFile << " ms\n"
         << "rewrite: serialise a fresh copy  " << serialise << " ms\n"
         << "rewrite: the same and save       " << rewrite << " ms\n"
         << "rewrite: serialise, 1 change     " << reserialise << " ms\n"
         << "write through (one key)          " << writeThrough << " ms\n"
         << "  the same bytes once, QSaveFile " << plainWrite << " ms\n"
-        << "  ratio                          " << writeRatio << "x  (target <= 1.5x)  " << verdict(writeRatio <= 1.5) << "\n";
+        << "  ratio                          " << writeRatio << "x  " << verdict(writeRatio, kWriteTarget, kWriteHeadroom) << "\n";
     out.flush();
-    return (sink >= 0 && readRatio <= 5.0 && writeRatio <= 1.5) ? 0 : 1;
+    return (sink >= 0 && readPass && writePass) ? 0 : 1;
 }

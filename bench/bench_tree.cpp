@@ -2,7 +2,9 @@
 // all 64 gear, so 16 x (1 + 16 x 65 + 65) = 17 696 gateway nodes plus the three top-level
 // nodes and the timing table. Measures building the tree from the project (the project data
 // rebuild included) against building the same number of plain tree items in the same shape
-// without reading the project, each as the best of several runs. Target: at most 3 times.
+// without reading the project, each as the best of several runs taken in turns (so that a busy
+// machine slows both alike). Target: at most 3 times; it must hold with a third of headroom, at
+// most 2 times, to hold on slower machines too.
 // Also reports filling the gear list of one gateway of that project.
 //
 // Build in Release without sanitizers; run `bench_tree [repetitions]` (QT_QPA_PLATFORM=offscreen
@@ -98,15 +100,19 @@ int plainTree(QTreeWidget &tree)
     return count;
 }
 
+qint64 timed(const std::function<void()> &work)
+{
+    QElapsedTimer t;
+    t.start();
+    work();
+    return t.nsecsElapsed();
+}
+
 qint64 bestOf(int repetitions, const std::function<void()> &work)
 {
     qint64 best = std::numeric_limits<qint64>::max();
-    for (int i = 0; i < repetitions; ++i) {
-        QElapsedTimer t;
-        t.start();
-        work();
-        best = std::min(best, t.nsecsElapsed());
-    }
+    for (int i = 0; i < repetitions; ++i)
+        best = std::min(best, timed(work));
     return best;
 }
 
@@ -115,7 +121,7 @@ qint64 bestOf(int repetitions, const std::function<void()> &work)
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    const int repetitions = argc > 1 ? std::max(1, atoi(argv[1])) : 5;
+    const int repetitions = argc > 1 ? std::max(1, atoi(argv[1])) : 9;
     QTextStream out(stdout);
 
     QTemporaryDir dir;
@@ -145,8 +151,12 @@ int main(int argc, char **argv)
     app.processEvents();
 
     int plainCount = 0;
-    const qint64 treeNs = bestOf(repetitions, [&] { tree.build(); app.processEvents(); });
-    const qint64 plainNs = bestOf(repetitions, [&] { plainCount = plainTree(plain); app.processEvents(); });
+    qint64 treeNs = std::numeric_limits<qint64>::max();
+    qint64 plainNs = treeNs;
+    for (int i = 0; i < repetitions; ++i) {
+        treeNs = std::min(treeNs, timed([&] { tree.build(); app.processEvents(); }));
+        plainNs = std::min(plainNs, timed([&] { plainCount = plainTree(plain); app.processEvents(); }));
+    }
     const int treeCount = tree.nodeCount();
 
     // The gear list of one gateway of that project: 64 rows.
@@ -156,12 +166,15 @@ int main(int argc, char **argv)
     const qint64 gearListNs = bestOf(repetitions, [&] { gearList.fill(1); app.processEvents(); });
     out << "gear list of one gateway: " << gearList.table()->rowCount() << " rows in " << gearListNs / 1e6 << " ms\n";
 
+    constexpr double kTarget = 3.0, kHeadroom = 2.0;
     const double ratio = double(treeNs) / double(plainNs);
-    const bool pass = ratio <= 3.0 && treeCount == plainCount && treeCount > 17000;
+    const bool complete = treeCount == plainCount && treeCount > 17000;
+    const bool pass = complete && ratio <= kHeadroom;
     out << "device tree: " << treeCount << " nodes in " << treeNs / 1e6 << " ms (best of "
         << repetitions << ")\n"
         << "plain items: " << plainCount << " nodes in " << plainNs / 1e6 << " ms\n"
-        << "ratio: " << ratio << " (target at most 3)\n"
-        << (pass ? "PASS" : "FAIL") << "\n";
+        << "ratio: " << ratio << " (target at most " << kTarget << ", with headroom at most " << kHeadroom << ")\n"
+        << (pass ? "PASS" : !complete ? "FAIL (node counts differ)" : ratio <= kTarget ? "FAIL (headroom only)" : "FAIL")
+        << "\n";
     return pass ? 0 : 1;
 }

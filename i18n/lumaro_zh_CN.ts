@@ -880,6 +880,16 @@
 </translation>
     </message>
     <message>
+        <source>it is not a text file of a project</source>
+        <translation>它不是工程的文本文件</translation>
+    </message>
+    <message>
+        <source>%1 holds text that the program does not keep (comments, a last line without a line end); the file as it was is kept as %2.<byte value="xd"/>
+</source>
+        <translation>%1 含有程序不会保留的内容（注释、没有行结束符的最后一行）；原文件已另存为 %2。<byte value="xd"/>
+</translation>
+    </message>
+    <message>
         <source>unknown</source>
         <translation>未知</translation>
     </message>

@@ -29,12 +29,12 @@ public:
         if (it != m_pool.cend())
             return it.value();
         QByteArray owned(text.data(), text.size());
-        m_pool.insert(QByteArrayView(owned), owned);
+        m_pool.insert(ByteKey(owned), owned);
         return owned;
     }
 
 private:
-    QHash<QByteArrayView, QByteArray> m_pool;
+    QHash<ByteKey, QByteArray> m_pool;
 };
 
 }  // namespace
@@ -54,7 +54,7 @@ void CCfgData::Section::assign(const QByteArray &key, const QByteArray &value)
         return;
     }
     entries.push_back({key, value});
-    index.insert(QByteArrayView(entries.back().key), qsizetype(entries.size() - 1));
+    index.insert(ByteKey(entries.back().key), qsizetype(entries.size() - 1));
 }
 
 bool CCfgData::Section::remove(QByteArrayView key)
@@ -68,7 +68,7 @@ bool CCfgData::Section::remove(QByteArrayView key)
     entries.erase(entries.begin() + qsizetype(at));
     // Keep file order: the entries after the removed one move up by one.
     for (size_t i = at; i < entries.size(); ++i)
-        index[QByteArrayView(entries[i].key)] = qsizetype(i);
+        index[ByteKey(entries[i].key)] = qsizetype(i);
     return true;
 }
 
@@ -130,7 +130,7 @@ CCfgData::Section &CCfgData::openSection(const QByteArray &name, bool reset)
     }
     m_sections.emplace_back();
     m_sections.back().name = name;
-    m_sectionIndex.insert(QByteArrayView(m_sections.back().name), qsizetype(m_sections.size() - 1));
+    m_sectionIndex.insert(ByteKey(m_sections.back().name), qsizetype(m_sections.size() - 1));
     return m_sections.back();
 }
 
@@ -145,9 +145,22 @@ bool CCfgData::load(const QString &path)
     return true;
 }
 
+bool CCfgData::isText(QByteArrayView bytes)
+{
+    // An empty UTF-16 file is its byte order mark alone: 0xFF never starts a GBK character and
+    // 0xFE 0xFF is none either.
+    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF"))
+        return false;
+    return !bytes.contains('\0');
+}
+
 void CCfgData::loadBytes(QByteArrayView bytes)
 {
     clear();
+    // An editor that saved the file as UTF-8 put a byte order mark in front; read as GBK it
+    // would swallow the '[' of the first section.
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        bytes = bytes.sliced(3);
     Interner words;
 
     enum class State {
@@ -362,7 +375,7 @@ bool CCfgData::deleteSection(QByteArrayView sectionName)
     m_sectionIndex.erase(it);
     m_sections.erase(m_sections.begin() + qsizetype(at));
     for (size_t i = at; i < m_sections.size(); ++i)
-        m_sectionIndex[QByteArrayView(m_sections[i].name)] = qsizetype(i);
+        m_sectionIndex[ByteKey(m_sections[i].name)] = qsizetype(i);
     return true;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "bytekey.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QHash>
@@ -38,7 +40,12 @@ public:
     // Replaces the contents with the parsed file. Returns false (and leaves the copy empty) when
     // the file cannot be opened; a missing file is reported the same way.
     bool load(const QString &path);
+    // A UTF-8 byte order mark at the start is skipped: it is no part of the first line.
     void loadBytes(QByteArrayView bytes);
+
+    // Whether the bytes can be a file of this kind: text in a byte encoding. UTF-16 (with or
+    // without its byte order mark) and binary files hold NUL bytes, which no GBK text does.
+    static bool isText(QByteArrayView bytes);
 
     // The whole copy as file text: "[" name "]" and then key=value lines, every line ended by
     // CR LF. Comments of the loaded file are gone.
@@ -84,7 +91,7 @@ private:
     struct Section {
         QByteArray name;
         std::vector<Entry> entries;
-        QHash<QByteArrayView, qsizetype> index;
+        QHash<ByteKey, qsizetype> index;
         // The section as file text, kept until the section changes.
         mutable QByteArray image;
         mutable bool imageValid = false;
@@ -103,7 +110,7 @@ private:
     Section &openSection(const QByteArray &name, bool reset);
 
     std::vector<Section> m_sections;
-    QHash<QByteArrayView, qsizetype> m_sectionIndex;
+    QHash<ByteKey, qsizetype> m_sectionIndex;
     mutable QByteArray m_image;  // reused by save()
 };
 

@@ -4,6 +4,7 @@
 #include "rebuildobserver.h"
 
 #include <QCoreApplication>
+#include <array>
 
 namespace lumaro {
 
@@ -39,19 +40,21 @@ quint32 toAddress(const QString &text)
 
 }  // namespace
 
+// Built by concatenation: QString::arg() parses its pattern on every call, and the rebuild of
+// the largest project names thousands of sections.
 QString ProjectData::gatewaySection(int g)
 {
-    return QStringLiteral("M%1").arg(g);
+    return u'M' + QString::number(g);
 }
 
 QString ProjectData::groupSection(int g, int k)
 {
-    return QStringLiteral("M%1G%2").arg(g).arg(k);
+    return gatewaySection(g) + u'G' + QString::number(k);
 }
 
 QString ProjectData::gearSection(int g, int a)
 {
-    return QStringLiteral("M%1A%2").arg(g).arg(a);
+    return gatewaySection(g) + u'A' + QString::number(a);
 }
 
 QString ProjectData::dottedAddress(quint32 address)
@@ -65,6 +68,15 @@ QString ProjectData::dottedAddress(quint32 address)
 
 void ProjectData::rebuild(const ProjectStore &store, RebuildObserver *observer)
 {
+    // Names that every gateway repeats, made once: a gear's label ends in "#A" and its address,
+    // and each group's membership key is GROUP and its number.
+    std::array<QString, GatewayRecord::kGear> gearKeys;
+    for (int a = 0; a < GatewayRecord::kGear; ++a)
+        gearKeys[size_t(a)] = QStringLiteral("#A") + QString::number(a);
+    std::array<QString, GatewayRecord::kGroups> memberKeys;
+    for (int k = 0; k < GatewayRecord::kGroups; ++k)
+        memberKeys[size_t(k)] = QStringLiteral("GROUP") + QString::number(k);
+
     for (int g = kFirstGateway; g <= kLastGateway; ++g) {
         GatewayRecord &gw = gateway(g);
         gw.present = false;
@@ -92,12 +104,15 @@ void ProjectData::rebuild(const ProjectStore &store, RebuildObserver *observer)
         const uint port = readDb(store, section, QStringLiteral("GATEPORT")).toUInt(&ok);
         gw.ipPort = ok ? port : GatewayRecord::kDefaultPort;
 
-        // Gear names label both the group members and the gear nodes.
+        // Gear names label both the group members and the gear nodes; each gear section is read
+        // once per group for its membership.
+        std::array<QString, GatewayRecord::kGear> gearSections;
         std::array<QString, GatewayRecord::kGear> gearNames;
         std::array<bool, GatewayRecord::kGear> gearExists{};
         for (int a = 0; a < GatewayRecord::kGear; ++a) {
-            gearExists[size_t(a)] = store.readSection(ProjectFile::Db, gearSection(g, a));
-            gearNames[size_t(a)] = readDb(store, gearSection(g, a), kName);
+            gearSections[size_t(a)] = section + u'A' + QString::number(a);
+            gearExists[size_t(a)] = store.readSection(ProjectFile::Db, gearSections[size_t(a)]);
+            gearNames[size_t(a)] = readDb(store, gearSections[size_t(a)], kName);
         }
 
         gw.groupCount = 0;
@@ -114,14 +129,14 @@ void ProjectData::rebuild(const ProjectStore &store, RebuildObserver *observer)
                 const QString name = readDb(store, groupName, kName, QStringLiteral("Group%1").arg(k));
                 observer->onGroup(g, k, name + QStringLiteral("#G%1").arg(k));
             }
-            const QString memberKey = QStringLiteral("GROUP%1").arg(k);
+            const QString &memberKey = memberKeys[size_t(k)];
             for (int a = 0; a < GatewayRecord::kGear; ++a) {
                 // Exactly "TRUE": the files hold TRUE or FALSE, nothing else counts.
-                if (readDb(store, gearSection(g, a), memberKey) != QLatin1String("TRUE"))
+                if (readDb(store, gearSections[size_t(a)], memberKey) != QLatin1String("TRUE"))
                     continue;
                 grp.setMember(a, true);
                 if (observer)
-                    observer->onGroupMember(g, k, a, gearNames[size_t(a)] + QStringLiteral("#A%1").arg(a));
+                    observer->onGroupMember(g, k, a, gearNames[size_t(a)] + gearKeys[size_t(a)]);
             }
         }
 
@@ -136,7 +151,7 @@ void ProjectData::rebuild(const ProjectStore &store, RebuildObserver *observer)
                 continue;
             ++gw.gearCount;
             if (observer)
-                observer->onGear(g, a, gearNames[size_t(a)] + QStringLiteral("#A%1").arg(a));
+                observer->onGear(g, a, gearNames[size_t(a)] + gearKeys[size_t(a)]);
         }
     }
 }

@@ -2,6 +2,7 @@
 
 #include "gbktext.h"
 #include "logsink.h"
+#include "profilefile.h"
 #include "prompter.h"
 
 #include <QCoreApplication>
@@ -9,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMutexLocker>
+#include <QSaveFile>
 #include <QtDebug>
 
 namespace lumaro {
@@ -59,11 +61,52 @@ bool applyWrite(CCfgData &data, const QByteArray &section, const std::optional<Q
     return true;
 }
 
+// Applies one write to the text of a file read directly, line by line.
+bool applyWrite(ProfileFile &text, const QByteArray &section, const std::optional<QByteArray> &key,
+                const std::optional<QByteArray> &value)
+{
+    if (!key)
+        return text.removeSection(section);
+    if (!value)
+        return text.removeKey(section, *key);
+    text.setValue(section, *key, *value);
+    return true;
+}
+
 std::optional<QByteArray> optionalToGbk(const std::optional<QString> &text)
 {
     if (!text)
         return std::nullopt;
     return toGbk(*text);
+}
+
+// A file read directly: the platform's profile functions read a last line without a line end
+// too, which the copies' reading rules drop. A file that is no project text holds no keys.
+CCfgData readDirectly(const QString &path)
+{
+    CCfgData data;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return data;
+    const QByteArray bytes = file.readAll();
+    if (CCfgData::isText(bytes))
+        data.loadBytes(bytes + "\r\n");
+    return data;
+}
+
+bool writeBytes(const QString &path, const QByteArray &bytes, QString *error)
+{
+    QSaveFile file(path);
+    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
+        return true;
+    *error = file.errorString();
+    file.cancelWriting();
+    return false;
+}
+
+QString notProjectText()
+{
+    return QCoreApplication::translate("ProjectStore", "it is not a text file of a project");
 }
 
 }  // namespace
@@ -107,10 +150,11 @@ ProjectStore::StartupCheck ProjectStore::prepareFiles()
     if (!QFileInfo::exists(filePath(ProjectFile::DeviceType)))
         return {StartupResult::MissingDeviceType,
                 QCoreApplication::translate("ProjectStore", "Missing files, failure!")};
-    // A db.ctt that exists but cannot be read is as lost as a missing one; loading it as empty
-    // would rewrite it empty at exit.
+    // A db.ctt that exists but cannot be read is as lost as a missing one, and so is one that is
+    // no project text (saved as UTF-16, or a binary file): loading it as empty would rewrite it
+    // empty at exit.
     QFile probe(db);
-    if (!probe.open(QIODevice::ReadOnly))
+    if (!probe.open(QIODevice::ReadOnly) || !CCfgData::isText(probe.readAll()))
         return {StartupResult::ProjectUnreadable,
                 QCoreApplication::translate("ProjectStore", "Project data loss or damage, open failed!")};
     return {};
@@ -136,15 +180,22 @@ bool ProjectStore::load(QStringList *failures)
                 copy.loaded = true;
                 continue;
             }
-            if (!in.open(QIODevice::ReadOnly)) {
+            const bool opened = in.open(QIODevice::ReadOnly);
+            const QByteArray bytes = opened ? in.readAll() : QByteArray();
+            if (!opened || !CCfgData::isText(bytes)) {
                 m_loadResult = false;
                 m_failures.append(
                     QCoreApplication::translate("ProjectStore", "Failure,Cannot read %1: %2.\r\n")
-                        .arg(QDir::toNativeSeparators(path), in.errorString()));
+                        .arg(QDir::toNativeSeparators(path), opened ? notProjectText() : in.errorString()));
                 continue;
             }
-            copy.data.loadBytes(in.readAll());
+            copy.data.loadBytes(bytes);
             copy.loaded = true;
+            // Whatever the copy does not hold (comments, a last line without a line end, a byte
+            // order mark, repeated keys) would be gone with the first rewrite.
+            QByteArray written;
+            copy.data.serialiseInto(written);
+            copy.backupPending = written != bytes;
         }
     }
     if (failures)
@@ -186,8 +237,7 @@ QString ProjectStore::read(ProjectFile file, const QString &section, const QStri
                 found = true;
             }
         } else {
-            CCfgData disk;
-            disk.load(filePath(file));
+            const CCfgData disk = readDirectly(filePath(file));
             if (const QByteArray *v = disk.find(s, k)) {
                 value = *v;
                 found = true;
@@ -205,9 +255,7 @@ bool ProjectStore::readSection(ProjectFile file, const QString &section) const
     QMutexLocker lock(&m_mutex);
     if (const Copy *copy = loadedCopy(file))
         return copy->data.sectionExists(s);
-    CCfgData disk;
-    disk.load(filePath(file));
-    return !disk.keys(s).isEmpty();
+    return !readDirectly(filePath(file)).keys(s).isEmpty();
 }
 
 bool ProjectStore::writeThrough(ProjectFile file, const QString &section,
@@ -245,7 +293,7 @@ bool ProjectStore::write(ProjectFile file, Target target, const QString &section
         return true;
     }
     copy->dirty = false;
-    return saveData(file, copy->data);
+    return saveData(file, *copy);
 }
 
 bool ProjectStore::writeFileDirectly(ProjectFile file, const QByteArray &section,
@@ -253,32 +301,70 @@ bool ProjectStore::writeFileDirectly(ProjectFile file, const QByteArray &section
                                      const std::optional<QByteArray> &value)
 {
     const QString path = filePath(file);
-    CCfgData disk;
-    if (QFileInfo::exists(path) && !disk.load(path)) {
-        // Rewriting a file that could not be read would throw its contents away.
-        QFile probe(path);
-        probe.open(QIODevice::ReadOnly);
-        logFailure(QCoreApplication::translate("ProjectStore", "Failure,Cannot write %1: %2.\r\n")
-                       .arg(QDir::toNativeSeparators(path), probe.errorString()));
-        return false;
+    QByteArray bytes;
+    if (QFileInfo::exists(path)) {
+        // Rewriting a file that could not be read, or that is no project text, would throw its
+        // contents away.
+        QFile in(path);
+        const bool opened = in.open(QIODevice::ReadOnly);
+        if (opened)
+            bytes = in.readAll();
+        if (!opened || !CCfgData::isText(bytes)) {
+            logLine(QCoreApplication::translate("ProjectStore", "Failure,Cannot write %1: %2.\r\n")
+                        .arg(QDir::toNativeSeparators(path), opened ? notProjectText() : in.errorString()));
+            return false;
+        }
     }
+    // Only the line of the key changes, as the platform's profile functions write.
+    ProfileFile text(bytes);
     // Deleting what is not there leaves the file as it is (and does not create it).
-    if (!applyWrite(disk, section, key, value))
+    if (!applyWrite(text, section, key, value))
         return true;
-    return saveData(file, disk);
-}
-
-bool ProjectStore::saveData(ProjectFile file, const CCfgData &data)
-{
-    const QString path = filePath(file);
+    if (text.text() == bytes && QFileInfo::exists(path))
+        return true;
     QString error;
-    if (!data.save(path, &error)) {
-        logFailure(QCoreApplication::translate("ProjectStore", "Failure,Cannot write %1: %2.\r\n")
-                       .arg(QDir::toNativeSeparators(path), error));
+    if (!writeBytes(path, text.text(), &error)) {
+        logLine(QCoreApplication::translate("ProjectStore", "Failure,Cannot write %1: %2.\r\n")
+                    .arg(QDir::toNativeSeparators(path), error));
         return false;
     }
     ++m_rewrites[size_t(file)];
     return true;
+}
+
+bool ProjectStore::saveData(ProjectFile file, Copy &copy)
+{
+    const QString path = filePath(file);
+    if (copy.backupPending) {
+        copy.backupPending = false;
+        backUp(path);
+    }
+    QString error;
+    if (!copy.data.save(path, &error)) {
+        logLine(QCoreApplication::translate("ProjectStore", "Failure,Cannot write %1: %2.\r\n")
+                    .arg(QDir::toNativeSeparators(path), error));
+        return false;
+    }
+    ++m_rewrites[size_t(file)];
+    return true;
+}
+
+void ProjectStore::backUp(const QString &path) const
+{
+    const QString backup = path + QStringLiteral(".bak");
+    QFile in(path);
+    if (!in.open(QIODevice::ReadOnly))
+        return;  // nothing left to keep
+    QString error;
+    if (!writeBytes(backup, in.readAll(), &error)) {
+        logLine(QCoreApplication::translate("ProjectStore", "Failure,Cannot write %1: %2.\r\n")
+                    .arg(QDir::toNativeSeparators(backup), error));
+        return;
+    }
+    logLine(QCoreApplication::translate("ProjectStore",
+                                        "%1 holds text that the program does not keep (comments, a last "
+                                        "line without a line end); the file as it was is kept as %2.\r\n")
+                .arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(backup)));
 }
 
 bool ProjectStore::saveCopy(ProjectFile file)
@@ -288,7 +374,7 @@ bool ProjectStore::saveCopy(ProjectFile file)
     if (!copy)
         return false;
     copy->dirty = false;
-    return saveData(file, copy->data);
+    return saveData(file, *copy);
 }
 
 bool ProjectStore::writeSetting(const QString &key, const QString &value)
@@ -347,7 +433,7 @@ int ProjectStore::rewriteCount(ProjectFile file) const
     return m_rewrites[size_t(file)];
 }
 
-void ProjectStore::logFailure(const QString &text) const
+void ProjectStore::logLine(const QString &text) const
 {
     if (m_log)
         m_log->log(text);
@@ -375,7 +461,7 @@ void ProjectStore::endBatch()
         Copy *copy = loadedCopy(file);
         if (copy && copy->dirty) {
             copy->dirty = false;
-            saveData(file, copy->data);
+            saveData(file, *copy);
         }
     }
 }

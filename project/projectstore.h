@@ -33,6 +33,13 @@ enum class ProjectFile {
 // changes the copy and the file is rewritten once when the outermost batch ends. Every rewrite
 // is atomic (QSaveFile); a failed one is logged, and the copy keeps the change so that the next
 // rewrite carries it.
+//
+// A file without a copy (softset.ini always, the others before load()) is read and written as
+// the platform's profile functions do: a read sees a last line without a line end too, and a
+// write changes only the line of its key (ProfileFile). A copy is written whole; when the loaded
+// file held more than the copy keeps (comments, a last line without a line end), the file as it
+// was is kept as <name>.bak before the first rewrite of the run, and the log says so. A file
+// that is no project text (UTF-16, binary) is neither cached nor written.
 class ProjectStore
 {
 public:
@@ -52,8 +59,9 @@ public:
         QString message;  // the text to show before ending; empty when Ready
     };
 
-    // `log` receives the failures of rewrites (without one they go to qWarning). Changes made
-    // with writeToCopy() and not saved are dropped with the store; a Batch must end before it.
+    // `log` receives the failures of rewrites and the backups (without one they go to
+    // qWarning). Changes made with writeToCopy() and not saved are dropped with the store; a
+    // Batch must end before it.
     explicit ProjectStore(QString workingFolder, LogSink *log = nullptr);
     ~ProjectStore();
     Q_DISABLE_COPY_MOVE(ProjectStore)
@@ -68,14 +76,14 @@ public:
     QString sequenceFolder() const;
 
     // The file checks of start-up, in their fixed order: creates db.ctt with [B0] COM=0 when it
-    // is missing, then requires DeviceType.ini, then requires a readable db.ctt.
+    // is missing, then requires DeviceType.ini, then requires a readable db.ctt that is text.
     StartupCheck prepareFiles();
     // COM of section B0: the index of the serial port chosen last time.
     int comPortIndex() const;
 
     // Reads db.ctt and then DeviceType.ini into their copies. A missing file gives an empty copy;
-    // a file that exists but cannot be read is left uncached (its later rewrite would destroy
-    // it) and load() returns false with the log lines in `failures`. Logs nothing itself: it may
+    // a file that exists but cannot be read, or is no project text, is left uncached (its later
+    // rewrite would destroy it) and load() returns false with the log lines in `failures`. Logs nothing itself: it may
     // run on a worker thread, away from the log. Runs once; later calls return the first result.
     bool load(QStringList *failures = nullptr);
     bool isLoaded(ProjectFile file) const;
@@ -135,6 +143,8 @@ private:
         CCfgData data;
         bool loaded = false;
         bool dirty = false;  // changed by write throughs inside a batch
+        // The file holds what the copy does not keep: back it up before the first rewrite.
+        bool backupPending = false;
     };
 
     enum class Target { ThroughToFile, CopyOnly };
@@ -144,10 +154,12 @@ private:
     bool writeFileDirectly(ProjectFile file, const QByteArray &section,
                            const std::optional<QByteArray> &key,
                            const std::optional<QByteArray> &value);
-    bool saveData(ProjectFile file, const CCfgData &data);
+    bool saveData(ProjectFile file, Copy &copy);
+    // Keeps the file as it is on disk next to it, as <name>.bak, and logs that.
+    void backUp(const QString &path) const;
     Copy *loadedCopy(ProjectFile file);
     const Copy *loadedCopy(ProjectFile file) const;
-    void logFailure(const QString &text) const;
+    void logLine(const QString &text) const;  // to the log, or qWarning without one
     void endBatch();
     std::optional<int> firstFreeSection(const QString &prefix, int limit) const;
 

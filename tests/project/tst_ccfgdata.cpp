@@ -62,6 +62,10 @@ void TestCCfgData::readingRules_data()
     QTest::newRow("A=<81 0D>B") << QByteArray("[S]\r\nA=\x81\rB\r\n") << QByteArray("[S]\r\nA=\x81\rB\r\n");
     QTest::newRow("A=<B5 C6> <B5 C6>")
         << QByteArray("[S]\r\nA= \xb5\xc6 \xb5\xc6 \r\n") << QByteArray("[S]\r\nA=\xb5\xc6 \xb5\xc6\r\n");
+    QTest::newRow("UTF-8 byte order mark before [S]")
+        << QByteArray("\xEF\xBB\xBF[S]\r\nA=1\r\n") << QByteArray("[S]\r\nA=1\r\n");
+    QTest::newRow("EF BB BF later is text") << QByteArray("[S]\r\nA=\xEF\xBB\xBFx\r\n")
+                                            << QByteArray("[S]\r\nA=\xEF\xBB\xBFx\r\n");
     QTest::newRow("lead byte at the end") << QByteArray("[S]\r\nA=1\r\n\x81") << QByteArray("[S]\r\nA=1\r\n");
 }
 

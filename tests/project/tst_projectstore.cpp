@@ -65,6 +65,9 @@ private slots:
     void writesBeforeLoadAreKept();
     void writesDuringLoadAreKept();
     void unreadableFileIsNotCached();
+    void fileThatIsNoProjectTextIsLeftAlone();
+    void backupBeforeTheFirstRewrite_data();
+    void backupBeforeTheFirstRewrite();
     void startupChecks_data();
     void startupChecks();
     void deviceTypeName_data();
@@ -306,6 +309,80 @@ void TestProjectStore::unreadableFileIsNotCached()
     QVERIFY(QFileInfo(store.filePath(ProjectFile::DeviceType)).isDir());
 }
 
+// UTF-16 and binary files: loading them by the project's reading rules would give an empty
+// project, which the next rewrite would put in their place.
+void TestProjectStore::fileThatIsNoProjectTextIsLeftAlone()
+{
+    RecordingLog log;
+    ProjectStore store(m_dir->path(), &log);
+    const QString db = store.filePath(ProjectFile::Db);
+    const QByteArray utf16(reinterpret_cast<const char *>(u"[B0]\r\nCOM=3\r\n"), 26);
+    writeBytes(db, utf16);
+
+    QVERIFY(!store.writeThrough(ProjectFile::Db, QStringLiteral("M1"), QStringLiteral("NAME"), QStringLiteral("x")));
+    QCOMPARE(log.lines().size(), 1);
+    QVERIFY2(log.lines().first().startsWith(QStringLiteral("Failure,Cannot write ")), qPrintable(log.lines().first()));
+
+    QStringList failures;
+    QVERIFY(!store.load(&failures));
+    QCOMPARE(failures.size(), 1);
+    QVERIFY2(failures.first().startsWith(QStringLiteral("Failure,Cannot read ")), qPrintable(failures.first()));
+    QVERIFY(!store.isLoaded(ProjectFile::Db));
+    QVERIFY(!store.saveCopy(ProjectFile::Db));
+    QVERIFY(!store.writeToCopy(ProjectFile::Db, QStringLiteral("M1"), QStringLiteral("STATUS"), QStringLiteral("0")));
+    QCOMPARE(fileBytes(db), utf16);
+}
+
+// Each row: db.ctt as found. When the copy does not keep all of it, the file as it was is kept
+// as db.ctt.bak before the first rewrite of the run, once, and the log says so.
+void TestProjectStore::backupBeforeTheFirstRewrite_data()
+{
+    QTest::addColumn<QByteArray>("db");
+    QTest::addColumn<bool>("backup");
+
+    QTest::newRow("as the program writes it") << QByteArray("[B0]\r\nCOM=0\r\n[M1]\r\nNAME=a\r\n") << false;
+    QTest::newRow("empty") << QByteArray() << false;
+    QTest::newRow("NAME=a without line end") << QByteArray("[B0]\r\nCOM=0\r\n[M1]\r\nNAME=a") << true;
+    QTest::newRow("; comment") << QByteArray("; my project\r\n[B0]\r\nCOM=0\r\n") << true;
+    QTest::newRow("UTF-8 byte order mark") << QByteArray("\xEF\xBB\xBF[B0]\r\nCOM=0\r\n") << true;
+    QTest::newRow("LF line ends") << QByteArray("[B0]\nCOM=0\n") << true;
+    QTest::newRow("COM=1 then COM=0") << QByteArray("[B0]\r\nCOM=1\r\nCOM=0\r\n") << true;
+}
+
+void TestProjectStore::backupBeforeTheFirstRewrite()
+{
+    QFETCH(QByteArray, db);
+    QFETCH(bool, backup);
+
+    RecordingLog log;
+    const QString bak = m_dir->filePath(QStringLiteral("db.ctt.bak"));
+    {
+        ProjectStore store(m_dir->path(), &log);
+        writeBytes(store.filePath(ProjectFile::Db), db);
+        QVERIFY(store.load());
+        QVERIFY(!QFileInfo::exists(bak));
+        QVERIFY(store.writeThrough(ProjectFile::Db, QStringLiteral("M1"), QStringLiteral("STATUS"), QStringLiteral("1")));
+        QCOMPARE(QFileInfo::exists(bak), backup);
+        QVERIFY(store.writeThrough(ProjectFile::Db, QStringLiteral("M1"), QStringLiteral("STATUS"), QStringLiteral("2")));
+        QVERIFY(store.saveCopy(ProjectFile::Db));
+    }
+    QCOMPARE(log.lines().size(), backup ? 1 : 0);
+    if (backup) {
+        QCOMPARE(fileBytes(bak), db);
+        QVERIFY2(log.lines().first().contains(QDir::toNativeSeparators(bak)), qPrintable(log.lines().first()));
+    }
+
+    // The file the program wrote holds all the copy does: the next run keeps no backup.
+    QVERIFY(!QFileInfo::exists(bak) || QFile::remove(bak));
+    log.clear();
+    ProjectStore next(m_dir->path(), &log);
+    QVERIFY(next.load());
+    QCOMPARE(next.read(ProjectFile::Db, QStringLiteral("M1"), QStringLiteral("STATUS")), QStringLiteral("2"));
+    QVERIFY(next.saveCopy(ProjectFile::Db));
+    QVERIFY(!QFileInfo::exists(bak));
+    QVERIFY(log.lines().isEmpty());
+}
+
 void TestProjectStore::startupChecks_data()
 {
     QTest::addColumn<QByteArray>("db");          // null: missing; "dir": a directory in its place
@@ -323,9 +400,24 @@ void TestProjectStore::startupChecks_data()
     QTest::newRow("DeviceType.ini missing") << QByteArray() << false << R::MissingDeviceType
                                             << QStringLiteral("Missing files, failure!")
                                             << QByteArray("[B0]\r\nCOM=0\r\n") << 0;
-    QTest::newRow("db.ctt unreadable") << QByteArray("dir") << true << R::ProjectUnreadable
-                                       << QStringLiteral("Project data loss or damage, open failed!")
+    const QString damaged = QStringLiteral("Project data loss or damage, open failed!");
+    QTest::newRow("db.ctt unreadable") << QByteArray("dir") << true << R::ProjectUnreadable << damaged
                                        << QByteArray() << 0;
+    // Files that are no project text are refused as they are, and left untouched.
+    const char16_t text[] = u"[B0]\r\nCOM=4\r\n";
+    const QByteArray utf16le(reinterpret_cast<const char *>(text), sizeof text - 2);
+    QByteArray utf16be = utf16le;
+    for (qsizetype i = 0; i + 1 < utf16be.size(); i += 2)
+        std::swap(utf16be[i], utf16be[i + 1]);
+    for (const auto &[name, bytes] : {std::pair{"UTF-16 LE with byte order mark", "\xFF\xFE" + utf16le},
+                                      std::pair{"UTF-16 LE", utf16le},
+                                      std::pair{"UTF-16 BE with byte order mark", "\xFE\xFF" + utf16be},
+                                      std::pair{"UTF-16 byte order mark alone", QByteArray("\xFF\xFE")},
+                                      std::pair{"binary", QByteArray("[B0]\r\nCOM=4\r\n\0\x01\x02", 15)}})
+        QTest::newRow(name) << bytes << true << R::ProjectUnreadable << damaged << bytes << 0;
+    QTest::newRow("UTF-8 byte order mark is read past")
+        << QByteArray("\xEF\xBB\xBF[B0]\r\nCOM=4\r\n") << true << R::Ready << QString()
+        << QByteArray("\xEF\xBB\xBF[B0]\r\nCOM=4\r\n") << 4;
 }
 
 void TestProjectStore::startupChecks()

@@ -1,6 +1,10 @@
 #include "ccfgdata.h"
 #include "projectstore.h"
+#include "recordinglog.h"
 #include "softwaresettings.h"
+#include "testfiles.h"
+
+#include <QDir>
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -19,6 +23,8 @@ private slots:
     void values_data();
     void values();
     void writeSettingKeepsOtherKeys();
+    void writeSettingKeepsAHandEditedFile();
+    void failedWriteIsLogged();
 };
 
 void TestSoftwareSettings::defaultsWithoutFile()
@@ -128,6 +134,54 @@ void TestSoftwareSettings::writeSettingKeepsOtherKeys()
     QFile file(store.filePath(ProjectFile::SoftSet));
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), QByteArray("[SOFTWARE]\r\nCOMTIMEOUT=2000\r\nLANGUAGE=1\r\n"));
+}
+
+// A file written by hand keeps its comments, blank lines, spacing and its last line without a
+// line end; only the line of the key written changes, or the key is added to its section.
+void TestSoftwareSettings::writeSettingKeepsAHandEditedFile()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    ProjectStore store(dir.path());
+    const QString path = store.filePath(ProjectFile::SoftSet);
+    const QByteArray original = readAll(qEnvironmentVariable("LUMARO_TEST_DATA") + "/project/softset-handedited.ini");
+    QVERIFY(original.contains("; refresh of the views") && !original.endsWith('\n'));
+    QVERIFY(writeAll(path, original));
+
+    // The last line counts even without its line end, as the platform reads such a file.
+    SoftwareSettings s = SoftwareSettings::read(store);
+    QCOMPARE(s.language, 0);
+    QCOMPARE(s.comTimeout, 2000);
+    QCOMPARE(s.checkThreadCount, 30);
+    QCOMPARE(s.logDayClear, 90);
+
+    QVERIFY(store.writeSetting(QStringLiteral("LANGUAGE"), QStringLiteral("1")));
+    QByteArray expected = original;
+    expected.replace("LANGUAGE = 0      ;", "LANGUAGE = 1      ;");
+    QCOMPARE(readAll(path), expected);
+
+    QVERIFY(store.writeSetting(QStringLiteral("NOCHECKFLAG"), QStringLiteral("1")));
+    expected += "\r\nNOCHECKFLAG=1\r\n";
+    QCOMPARE(readAll(path), expected);
+
+    s = SoftwareSettings::read(store);
+    QCOMPARE(s.language, 1);
+    QVERIFY(s.statusPollPaused());
+    QCOMPARE(s.logDayClear, 90);
+    QCOMPARE(s.comTimeout, 2000);
+}
+
+void TestSoftwareSettings::failedWriteIsLogged()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    RecordingLog log;
+    ProjectStore store(dir.path(), &log);
+    // A directory in place of the file: it can be neither read nor replaced.
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("softset.ini")));
+    QVERIFY(!store.writeSetting(QStringLiteral("LANGUAGE"), QStringLiteral("1")));
+    QCOMPARE(log.lines().size(), 1);
+    QVERIFY2(log.lines().first().startsWith(QStringLiteral("Failure,Cannot write ")), qPrintable(log.lines().first()));
 }
 
 QTEST_GUILESS_MAIN(TestSoftwareSettings)
