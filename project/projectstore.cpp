@@ -136,6 +136,8 @@ bool ProjectStore::load(QStringList *failures)
                 copy.loaded = true;
                 continue;
             }
+            // Taken before reading: a write that slips in between then counts as a change.
+            const DiskStamp stamp = DiskStamp::of(path);
             if (!in.open(QIODevice::ReadOnly)) {
                 m_loadResult = false;
                 m_failures.append(
@@ -144,6 +146,7 @@ bool ProjectStore::load(QStringList *failures)
                 continue;
             }
             copy.data.loadBytes(in.readAll());
+            copy.stamp = stamp;
             copy.loaded = true;
         }
     }
@@ -258,6 +261,7 @@ bool ProjectStore::writeFileDirectly(ProjectFile file, const QByteArray &section
         // Rewriting a file that could not be read would throw its contents away.
         QFile probe(path);
         probe.open(QIODevice::ReadOnly);
+        m_lastError = probe.errorString();
         logFailure(QCoreApplication::translate("ProjectStore", "Failure,Cannot write %1: %2.\r\n")
                        .arg(QDir::toNativeSeparators(path), probe.errorString()));
         return false;
@@ -271,14 +275,73 @@ bool ProjectStore::writeFileDirectly(ProjectFile file, const QByteArray &section
 bool ProjectStore::saveData(ProjectFile file, const CCfgData &data)
 {
     const QString path = filePath(file);
+    Copy *copy = loadedCopy(file);
+    if (copy && keepChangedVersion(file).failed)
+        return false;
     QString error;
     if (!data.save(path, &error)) {
+        m_lastError = error;
         logFailure(QCoreApplication::translate("ProjectStore", "Failure,Cannot write %1: %2.\r\n")
                        .arg(QDir::toNativeSeparators(path), error));
         return false;
     }
+    if (copy)
+        copy->stamp = DiskStamp::of(path);
     ++m_rewrites[size_t(file)];
     return true;
+}
+
+ProjectStore::DiskStamp ProjectStore::DiskStamp::of(const QString &path)
+{
+    const QFileInfo info(path);
+    if (!info.exists())
+        return {};
+    return {true, info.size(), info.lastModified(), info.metadataChangeTime()};
+}
+
+bool ProjectStore::changedOnDisk(ProjectFile file) const
+{
+    QMutexLocker lock(&m_mutex);
+    const Copy *copy = loadedCopy(file);
+    return copy && DiskStamp::of(filePath(file)) != copy->stamp;
+}
+
+ProjectStore::KeptVersion ProjectStore::keepChangedVersion(ProjectFile file)
+{
+    QMutexLocker lock(&m_mutex);
+    Copy *copy = loadedCopy(file);
+    if (!copy)
+        return {};
+    const QString path = filePath(file);
+    const DiskStamp onDisk = DiskStamp::of(path);
+    if (onDisk == copy->stamp)
+        return {};
+    // A file deleted meanwhile has nothing to keep; the rewrite makes it again.
+    if (!onDisk.exists) {
+        copy->stamp = onDisk;
+        return {};
+    }
+    const QString base = path + QLatin1Char('.') + onDisk.modified.toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString backup = base + QStringLiteral(".bak");
+    for (int n = 2; QFileInfo::exists(backup); ++n)
+        backup = base + QStringLiteral("-%1.bak").arg(n);
+    QFile source(path);
+    if (!source.copy(backup)) {
+        m_lastError = source.errorString();
+        logFailure(QCoreApplication::translate("ProjectStore", "Failure,Cannot keep the changed %1 as %2: %3.\r\n")
+                       .arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(backup), m_lastError));
+        return {true, {}};
+    }
+    copy->stamp = onDisk;
+    logFailure(QCoreApplication::translate("ProjectStore", "%1 was changed by another program; that version is kept as %2.\r\n")
+                   .arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(backup)));
+    return {false, backup};
+}
+
+QString ProjectStore::lastError() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_lastError;
 }
 
 bool ProjectStore::saveCopy(ProjectFile file)

@@ -2,6 +2,7 @@
 
 #include "ccfgdata.h"
 
+#include <QDateTime>
 #include <QRecursiveMutex>
 #include <QString>
 #include <QStringList>
@@ -33,6 +34,10 @@ enum class ProjectFile {
 // changes the copy and the file is rewritten once when the outermost batch ends. Every rewrite
 // is atomic (QSaveFile); a failed one is logged, and the copy keeps the change so that the next
 // rewrite carries it.
+//
+// A cached file that someone else wrote since this store read or last wrote it (an editor, a
+// program that ignored the project lock) is not overwritten unseen: before the rewrite its
+// version is copied to "<name>.<its time>.bak" beside it, and the copy is logged.
 class ProjectStore
 {
 public:
@@ -101,6 +106,22 @@ public:
     // Rewrites the file from its whole copy. False when there is no copy or the write failed.
     bool saveCopy(ProjectFile file);
 
+    // A cached, loaded file whose size or times on disk are no longer those of the version this
+    // store last read or wrote.
+    bool changedOnDisk(ProjectFile file) const;
+    // Where the version on disk of a changed file was kept; `failed` when it could not be copied
+    // (the file is then not rewritten). Nothing when the file had not changed.
+    struct KeptVersion {
+        bool failed = false;
+        QString backupPath;
+    };
+    // When changedOnDisk(), copies the file to "<name>.<yyyyMMdd-HHmmss>.bak" (its own
+    // modification time; "-2", "-3", ... when taken), logs it, and takes that version as read, so
+    // that the next rewrite replaces it. Every rewrite of a cached file does this first.
+    KeptVersion keepChangedVersion(ProjectFile file);
+    // Why the last write or backup of a file failed (for a message to the user).
+    QString lastError() const;
+
     // One key of section "SOFTWARE" of softset.ini.
     bool writeSetting(const QString &key, const QString &value);
 
@@ -131,10 +152,21 @@ public:
     };
 
 private:
+    // What identifies a version of a file on disk without reading it.
+    struct DiskStamp {
+        bool exists = false;
+        qint64 size = 0;
+        QDateTime modified;
+        QDateTime metadataChanged;
+        static DiskStamp of(const QString &path);
+        friend bool operator==(const DiskStamp &, const DiskStamp &) = default;
+    };
+
     struct Copy {
         CCfgData data;
         bool loaded = false;
         bool dirty = false;  // changed by write throughs inside a batch
+        DiskStamp stamp;     // of the version last read or written
     };
 
     enum class Target { ThroughToFile, CopyOnly };
@@ -160,6 +192,7 @@ private:
     bool m_loadRan = false;
     bool m_loadResult = false;
     QStringList m_failures;  // of load()
+    QString m_lastError;
 };
 
 }  // namespace lumaro
