@@ -296,7 +296,9 @@ bool CCfgData::save(const QString &path, QString *error) const
     // The image buffer stays allocated between saves, and unchanged sections keep their text:
     // rewriting a large db.ctt for each write through costs little more than the write itself.
     serialiseInto(m_image);
-    const bool written = file.write(m_image) == m_image.size() && file.commit();
+    // Flushed before the commit: QSaveFile::commit() (Qt 6.4) does not notice a failure of its own
+    // last flush (a full disk) and would put a cut file in place of the project.
+    const bool written = file.write(m_image) == m_image.size() && file.flush() && file.commit();
     if (!written) {
         if (error)
             *error = file.errorString();
