@@ -9,6 +9,7 @@
 #include "cmytreectrldevice.h"
 #include "findertool.h"
 #include "prompter.h"
+#include "startuplog.h"
 
 #include <QActionGroup>
 #include <QApplication>
@@ -16,7 +17,6 @@
 #include <QDialog>
 #include <QDockWidget>
 #include <QLabel>
-#include <QLoggingCategory>
 #include <QMenuBar>
 #include <QScreen>
 #include <QStackedWidget>
@@ -27,12 +27,6 @@
 #include <QTranslator>
 
 namespace lumaro {
-
-namespace {
-// The phases of the start-up and the end, for diagnostics and the end-to-end tests; off unless
-// QT_LOGGING_RULES="lumaro.startup.info=true".
-Q_LOGGING_CATEGORY(lcStartUp, "lumaro.startup", QtWarningMsg)
-}  // namespace
 
 CMainFrame::CMainFrame(AppCore &core, QWidget *parent)
     : QMainWindow(parent),

@@ -107,12 +107,20 @@ bool LogBook::writeLogFile(bool allButLast)
     bool ok = file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered);
     if (ok) {
         const qint64 before = file.size();
-        const qint64 written = out.isEmpty() ? 0 : file.write(out);
+        // Written until done or refused: after a short write the next call fails with the
+        // system's reason, which the short count alone does not give.
+        qint64 written = 0;
+        while (written < out.size()) {
+            const qint64 step = file.write(out.constData() + written, out.size() - written);
+            if (step <= 0)
+                break;
+            written += step;
+        }
         ok = written == out.size();
         if (!ok) {
             m_fileError = file.errorString();
             qsizetype whole = 0;
-            while (whole < n && ends[whole] <= qMax<qint64>(written, 0))
+            while (whole < n && ends[whole] <= written)
                 ++whole;
             file.resize(before + (whole > 0 ? ends[whole - 1] : 0));
             // What reached the file leaves the book, so that the next write does not repeat it.

@@ -3,6 +3,7 @@
 #include "messageboxprompter.h"
 #include "projectfolder.h"
 #include "projectlock.h"
+#include "startuplog.h"
 #include "terminationsignals.h"
 
 #include <QApplication>
@@ -13,6 +14,7 @@
 #include <QTimer>
 #include <QTranslator>
 #include <QtDebug>
+#include <utility>
 
 using namespace lumaro;
 
@@ -115,7 +117,10 @@ int main(int argc, char *argv[])
     // One program per project: a second one would overwrite the first one's changes at its exit.
     // Held until main() returns, after every save of the project.
     ProjectLock lock(core.workingFolder());
-    const ProjectLock::Result locked = lock.acquire(waitSeconds * 1000, [&endRequested] {
+    bool toldWaiting = false;
+    const ProjectLock::Result locked = lock.acquire(waitSeconds * 1000, [&endRequested, &toldWaiting] {
+        if (!std::exchange(toldWaiting, true))
+            qCInfo(lcStartUp, "waiting for the project lock");
         QCoreApplication::processEvents();
         return !endRequested;
     });
