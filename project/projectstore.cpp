@@ -293,8 +293,9 @@ bool ProjectStore::saveData(ProjectFile file, const CCfgData &data)
 
 ProjectStore::DiskStamp ProjectStore::DiskStamp::of(const QString &path)
 {
+    // Only a file has a version to keep; anything else in its place is as good as missing.
     const QFileInfo info(path);
-    if (!info.exists())
+    if (!info.isFile())
         return {};
     return {true, info.size(), info.lastModified(), info.metadataChangeTime()};
 }
