@@ -10,6 +10,7 @@
 #include "inprocesstransport.h"
 #include "installation.h"
 #include "logbook.h"
+#include "messageboxprompter.h"
 #include "projectdata.h"
 #include "projectstore.h"
 #include "scriptedprompter.h"
@@ -116,6 +117,8 @@ private slots:
     void failedExitSaveIsTold_data();
     void failedExitSaveIsTold();
     void projectWithoutGear();
+    void messageBoxClosedWithoutAnswer_data();
+    void messageBoxClosedWithoutAnswer();
 
 private:
     // A project folder from a fixture's db.ctt, the shipped DeviceType.ini and quick settings.
@@ -908,6 +911,25 @@ void TestMainFrame::projectWithoutGear()
     m_prompter.script(Prompter::Answer::Yes);
     QVERIFY(m_window->close());
     QCOMPARE(logFileLines().last(), kPrefix + QStringLiteral("Lumaro software close success."));
+}
+
+void TestMainFrame::messageBoxClosedWithoutAnswer_data()
+{
+    QTest::addColumn<Prompter::Buttons>("buttons");
+    QTest::addColumn<Prompter::Answer>("answer");
+    QTest::newRow("Ok") << Prompter::Buttons::Ok << Prompter::Answer::Ok;
+    QTest::newRow("Ok, Cancel: Cancel") << Prompter::Buttons::OkCancel << Prompter::Answer::Cancel;
+    QTest::newRow("Yes, No: No") << Prompter::Buttons::YesNo << Prompter::Answer::No;
+}
+
+void TestMainFrame::messageBoxClosedWithoutAnswer()
+{
+    QFETCH(Prompter::Buttons, buttons);
+    QFETCH(Prompter::Answer, answer);
+    // A termination request closes an open question; whatever asked it must not go ahead.
+    MessageBoxPrompter prompter;
+    whenModal([](QDialog *box) { box->reject(); });
+    QCOMPARE(prompter.ask(Prompter::Icon::Question, buttons, QStringLiteral("Go ahead?")), answer);
 }
 
 QTEST_MAIN(TestMainFrame)
