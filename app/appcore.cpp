@@ -3,7 +3,10 @@
 #include "prompter.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QThread>
+#include <QtDebug>
+#include <cstdio>
 
 namespace lumaro {
 
@@ -88,19 +91,47 @@ void AppCore::applyPollSetting()
     m_data.bus.statusPollPaused = m_settings.statusPollPaused();
 }
 
-bool AppCore::saveLiveState()
+bool AppCore::saveLiveState(Ending ending)
 {
-    return m_data.saveLiveState(m_store);
+    if (!m_loaded)
+        return true;
+    const ProjectStore::KeptVersion kept = m_store.keepChangedVersion(ProjectFile::Db);
+    if (!kept.backupPath.isEmpty())
+        tell(ending, QCoreApplication::translate("CMainFrame",
+                                                 "db.ctt was changed by another program since Lumaro read it. "
+                                                 "That version is kept as %1; db.ctt now holds this program's project.")
+                         .arg(QDir::toNativeSeparators(kept.backupPath)));
+    m_saveFailed = kept.failed || !m_data.saveLiveState(m_store);
+    if (m_saveFailed)
+        tell(ending, QCoreApplication::translate("CMainFrame", "Failure,The project data could not be saved to %1: %2.")
+                         .arg(QDir::toNativeSeparators(m_store.filePath(ProjectFile::Db)), m_store.lastError()));
+    return !m_saveFailed;
 }
 
-void AppCore::finishShutdown()
+void AppCore::finishShutdown(Ending ending)
 {
     // A request still in flight gets no result any more; the shutdown starts a line of its own.
     m_log.endOpenLine();
     m_log.log(QCoreApplication::translate("CMainFrame", "Saving project data , please wait..."));
-    m_log.log(QCoreApplication::translate("CMainFrame", "finish.\r\n"));
+    m_log.log(m_saveFailed ? QCoreApplication::translate("CMainFrame", "Failure.\r\n")
+                           : QCoreApplication::translate("CMainFrame", "finish.\r\n"));
     m_log.log(QCoreApplication::translate("CMainFrame", "Lumaro software close success.\r\n"));
-    m_log.clear();
+    m_logFailed = !m_log.clear();
+    if (!m_logFailed)
+        return;
+    tell(ending, QCoreApplication::translate("CMainFrame", "Failure,Cannot write the log file %1: %2.")
+                     .arg(QDir::toNativeSeparators(m_log.dailyFilePath()), m_log.fileError()));
+    // The program ends now: what did not reach the file is shown where it still can be read.
+    for (const QString &line : m_log.entries())
+        std::fputs(qPrintable(line.trimmed() + QLatin1Char('\n')), stderr);
+}
+
+void AppCore::tell(Ending ending, const QString &text)
+{
+    if (ending == Ending::Signal)
+        qCritical().noquote() << QString(text).remove(QLatin1Char('\r')).trimmed();
+    else
+        m_prompter.ask(Prompter::Icon::Warning, Prompter::Buttons::Ok, text);
 }
 
 }  // namespace lumaro

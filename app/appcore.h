@@ -43,10 +43,20 @@ public:
     // NOCHECKFLAG keeps the status poll paused from the start.
     void applyPollSetting();
 
-    // Live state of the gear and gateways back to db.ctt. Runs before the exit question.
-    bool saveLiveState();
-    // The end of a confirmed exit: its log texts, then the log book to the daily file.
-    void finishShutdown();
+    // How the program ends: through the exit question, or by a termination signal, when nobody
+    // may be there to answer a message box: what the user must know then goes to standard error.
+    enum class Ending { Confirmed, Signal };
+
+    // Live state of the gear and gateways back to db.ctt; runs before the exit question. A
+    // db.ctt that another program changed since it was read is kept beside it first. Both that
+    // and a failed save are told to the user; the store logs them. Before the project has loaded
+    // there is nothing to save. False when the save failed.
+    bool saveLiveState(Ending ending = Ending::Confirmed);
+    // The end of an exit: its log texts, then the log book to the daily file. A log file that
+    // cannot be written is told to the user, and the lines it lost go to standard error.
+    void finishShutdown(Ending ending = Ending::Confirmed);
+    // The program's exit status: 1 when the last exit save or the last log write failed.
+    int exitCode() const { return (m_saveFailed || m_logFailed) ? 1 : 0; }
 
     QString workingFolder() const { return m_store.workingFolder(); }
     ProjectStore &store() { return m_store; }
@@ -70,6 +80,8 @@ signals:
     void loaded();
 
 private:
+    void tell(Ending ending, const QString &text);
+
     Prompter &m_prompter;
     const Clock &m_clock;
     LogBook m_log;
@@ -84,6 +96,8 @@ private:
     PortSetting::Session m_portSession;
     QThread *m_loader = nullptr;
     bool m_loaded = false;
+    bool m_saveFailed = false;
+    bool m_logFailed = false;
 };
 
 }  // namespace lumaro

@@ -9,11 +9,13 @@
 #include "cmytreectrldevice.h"
 #include "findertool.h"
 #include "prompter.h"
+#include "startuplog.h"
 
 #include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
+#include <QDialog>
 #include <QDockWidget>
 #include <QLabel>
 #include <QMenuBar>
@@ -266,17 +268,24 @@ void CMainFrame::createPanes()
 
 void CMainFrame::startUp()
 {
+    if (m_exitConfirmed)
+        return;
     LogBook &log = m_core.log();
     log.log(tr("Lumaro software open success.\r\n"));
     log.log(tr("Loading data,Please wait ... "));
-    if (m_core.isLoaded())
+    if (m_core.isLoaded()) {
         onProjectLoaded();
-    else
+    } else {
+        qCInfo(lcStartUp, "loading the project");
         connect(&m_core, &AppCore::loaded, this, &CMainFrame::onProjectLoaded, Qt::SingleShotConnection);
+    }
 }
 
 void CMainFrame::onProjectLoaded()
 {
+    // A termination request during the load has ended the program already.
+    if (m_exitConfirmed)
+        return;
     rebuildProject();
     m_core.applyPollSetting();
     m_core.log().log(tr("Finish.\r\n"));
@@ -354,8 +363,11 @@ void CMainFrame::openPortSetting()
     CPortSetting dialog(m_core.portSettingContext(), this);
     connect(&dialog.logic(), &PortSetting::gatewayOneFound, this, &CMainFrame::rebuildProject);
     m_portDialog = &dialog;
+    qCInfo(lcStartUp, "port setting dialog open");
     dialog.exec();
     m_portDialog = nullptr;
+    if (m_exitConfirmed)
+        return;
     m_core.poll().setEnabled(true);
 }
 
@@ -382,14 +394,21 @@ void CMainFrame::closeEvent(QCloseEvent *event)
     }
     // The live state is saved before the question, so that No keeps it saved too.
     m_core.data().bus.statusPollPaused = true;
-    m_core.saveLiveState();
-    if (m_core.prompter().ask(Prompter::Icon::Question, Prompter::Buttons::YesNo, tr("Are you sure to exit?"))
-        != Prompter::Answer::Yes) {
+    m_core.saveLiveState(AppCore::Ending::Confirmed);
+    const bool yes = !m_exitConfirmed
+                     && m_core.prompter().ask(Prompter::Icon::Question, Prompter::Buttons::YesNo, tr("Are you sure to exit?"))
+                            == Prompter::Answer::Yes;
+    // A termination request that came while a message was open has ended the program.
+    if (m_exitConfirmed) {
+        event->accept();
+        return;
+    }
+    if (!yes) {
         m_core.poll().pause(8);
         event->ignore();
         return;
     }
-    endProgram();
+    endProgram(AppCore::Ending::Confirmed);
     event->accept();
 }
 
@@ -397,23 +416,35 @@ void CMainFrame::terminate()
 {
     if (m_exitConfirmed)
         return;
-    if (m_portDialog)
-        m_portDialog->reject();
-    m_core.data().bus.statusPollPaused = true;
-    m_core.saveLiveState();
-    endProgram();
     m_exitConfirmed = true;
+    closeDialogs();
+    m_core.data().bus.statusPollPaused = true;
+    m_core.saveLiveState(AppCore::Ending::Signal);
+    endProgram(AppCore::Ending::Signal);
     close();
 }
 
-void CMainFrame::endProgram()
+void CMainFrame::closeDialogs()
+{
+    // Their exec() returns (a question as if No or Cancel was chosen), so that whatever opened
+    // them unwinds instead of waiting for an answer that will not come.
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (QWidget *w : windows)
+        if (auto *dialog = qobject_cast<QDialog *>(w); dialog && dialog->isVisible())
+            dialog->reject();
+}
+
+void CMainFrame::endProgram(AppCore::Ending ending)
 {
     m_exitConfirmed = true;
     m_linkTimer.stop();
     m_pollTimer.stop();
     m_secondTimer.stop();
-    m_core.finishShutdown();
+    m_selectionTimer.stop();
+    m_core.finishShutdown(ending);
     m_finder->closeRunning();
+    qCInfo(lcStartUp, "ended with exit status %d", m_core.exitCode());
+    emit ended(m_core.exitCode());
 }
 
 }  // namespace lumaro

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "appcore.h"
 #include "currenttarget.h"
 #include "devicecontext.h"
 #include "devicetree.h"
@@ -14,7 +15,6 @@ class QStackedWidget;
 
 namespace lumaro {
 
-class AppCore;
 class CMyDeviceList;
 class CMyGatewayView;
 class CMyTreeCtrlDevice;
@@ -37,13 +37,21 @@ public:
     // The start-up steps after the window is shown: log, wait for the project, build the tree,
     // open the port setting dialog, start the timers.
     void startUp();
-    // SIGTERM and SIGINT: save and end like a confirmed exit, without asking.
+    // SIGTERM and SIGINT: save and end like a confirmed exit, without asking, in whatever phase
+    // the program is: loading (nothing to save yet, and the rest of the start-up is skipped),
+    // in the port setting dialog or any other dialog (closed), or running.
     void terminate();
+    bool hasEnded() const { return m_exitConfirmed; }
 
     QString statusText(int pane) const;
     const CurrentTarget &currentTarget() const { return m_target; }
     // Seconds until the gear list of the selected gateway is refreshed (the dimming windows set it).
     void setSelectionDelay(int seconds) { m_selectionDelay = seconds; }
+
+signals:
+    // The exit is done (saved, log written): the program should end with this status. The
+    // window does not end the event loop itself.
+    void ended(int exitCode);
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -62,7 +70,8 @@ private:
     void openGatewayDialog(int editGateway);
     void selectionDelayTick();
     void switchLanguage(bool chinese);
-    void endProgram();
+    void endProgram(AppCore::Ending ending);
+    void closeDialogs();
 
     AppCore &m_core;
     DeviceContext m_context;

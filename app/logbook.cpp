@@ -88,19 +88,52 @@ void LogBook::endOpenLine()
 
 bool LogBook::writeLogFile(bool allButLast)
 {
-    QFile file(dailyFilePath());
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
-        return false;
     const qsizetype n = allButLast ? qMax<qsizetype>(0, m_entries.size() - 1) : m_entries.size();
     QByteArray out;
+    // Where each entry ends in `out`: a short write keeps the entries that got out whole.
+    QList<qsizetype> ends;
+    ends.reserve(n);
     for (qsizetype i = 0; i < n; ++i) {
         out += m_entries[i].toUtf8();
         // Each entry is one line of the file, also the unfinished last one.
         if (!m_entries[i].endsWith(kLineEnd))
             out += "\r\n";
+        ends.append(out.size());
     }
-    const bool ok = file.write(out) == out.size() && file.flush();
-    file.close();
+
+    // Unbuffered, so that a full disk shows in the count that write() returns; the file never
+    // keeps the part of a line that did not fit.
+    QFile file(dailyFilePath());
+    bool ok = file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered);
+    if (ok) {
+        const qint64 before = file.size();
+        // Written until done or refused: after a short write the next call fails with the
+        // system's reason, which the short count alone does not give.
+        qint64 written = 0;
+        while (written < out.size()) {
+            const qint64 step = file.write(out.constData() + written, out.size() - written);
+            if (step <= 0)
+                break;
+            written += step;
+        }
+        ok = written == out.size();
+        if (!ok) {
+            m_fileError = file.errorString();
+            qsizetype whole = 0;
+            while (whole < n && ends[whole] <= written)
+                ++whole;
+            file.resize(before + (whole > 0 ? ends[whole - 1] : 0));
+            // What reached the file leaves the book, so that the next write does not repeat it.
+            if (whole > 0) {
+                beginRemoveRows({}, 0, int(whole) - 1);
+                m_entries.remove(0, whole);
+                endRemoveRows();
+            }
+        }
+        file.close();
+    } else {
+        m_fileError = file.errorString();
+    }
 
     const int today = m_clock.now().date().day();
     if (today != m_logDay) {

@@ -35,9 +35,11 @@ public:
     // will not come), so that the next text starts a line of its own.
     void endOpenLine();
 
-    // Appends every entry (or all but the last) to today's file. Returns false when the file
-    // cannot be written; the entries are then kept in the book.
+    // Appends every entry (or all but the last) to today's file, always whole lines. Returns
+    // false when the file cannot be written (fileError() says why): the entries that did not
+    // reach the file whole are kept in the book, those that did leave it.
     bool writeLogFile(bool allButLast = false);
+    QString fileError() const { return m_fileError; }
     // Writes every entry to today's file, then empties the book.
     bool clear();
 
@@ -62,6 +64,7 @@ private:
     QString m_pending;
     bool m_newLine = true;
     int m_logDay = 0;   // day of the month of the last file write; 0 = none yet
+    QString m_fileError;
 };
 
 }  // namespace lumaro

@@ -22,7 +22,16 @@ Prompter::Answer MessageBoxPrompter::ask(Icon icon, Buttons buttons, const QStri
     case Buttons::OkCancel: box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel); break;
     case Buttons::YesNo: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
     }
-    switch (box.exec()) {
+    const int result = box.exec();
+    // A box closed without a button (the program is ending) gives the answer that does nothing.
+    if (!box.clickedButton()) {
+        switch (buttons) {
+        case Buttons::Ok: return Answer::Ok;
+        case Buttons::OkCancel: return Answer::Cancel;
+        case Buttons::YesNo: return Answer::No;
+        }
+    }
+    switch (result) {
     case QMessageBox::Cancel: return Answer::Cancel;
     case QMessageBox::Yes: return Answer::Yes;
     case QMessageBox::No: return Answer::No;

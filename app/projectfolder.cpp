@@ -16,7 +16,7 @@ bool createProjectFolder(const QString &folder, QString *error)
     const QString db = dir.filePath(QStringLiteral("db.ctt"));
     if (!QFile::exists(db)) {
         QSaveFile file(db);
-        if (!file.open(QIODevice::WriteOnly) || file.write("[B0]\r\nCOM=0\r\n") < 0 || !file.commit()) {
+        if (!file.open(QIODevice::WriteOnly) || file.write("[B0]\r\nCOM=0\r\n") < 0 || !file.flush() || !file.commit()) {
             *error = QStringLiteral("Cannot write %1: %2").arg(db, file.errorString());
             return false;
         }

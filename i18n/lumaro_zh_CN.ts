@@ -104,6 +104,24 @@
         <source>Lumaro</source>
         <translation>Lumaro</translation>
     </message>
+    <message>
+        <source>db.ctt was changed by another program since Lumaro read it. That version is kept as %1; db.ctt now holds this program&apos;s project.</source>
+        <translation>db.ctt 在 Lumaro 读取之后被其他程序修改过。该版本已保存为 %1；db.ctt 现在保存的是本程序的工程数据。</translation>
+    </message>
+    <message>
+        <source>Failure,The project data could not be saved to %1: %2.</source>
+        <translation>失败，工程数据无法保存到 %1：%2。</translation>
+    </message>
+    <message>
+        <source>Failure.<byte value="xd"/>
+</source>
+        <translation>失败。<byte value="xd"/>
+</translation>
+    </message>
+    <message>
+        <source>Failure,Cannot write the log file %1: %2.</source>
+        <translation>失败，无法写入日志文件 %1：%2。</translation>
+    </message>
 </context>
 <context>
     <name>CMyGatewayView</name>
@@ -858,6 +876,17 @@
     </message>
 </context>
 <context>
+    <name>ProjectLock</name>
+    <message>
+        <source>This project is already open in another Lumaro (process %1 on %2). If that program no longer runs, delete %3 and start again.</source>
+        <translation>此工程已在另一个 Lumaro 中打开（%2 上的进程 %1）。如果该程序已不再运行，请删除 %3 后重新启动。</translation>
+    </message>
+    <message>
+        <source>Cannot create the lock file %1; the project folder may be read-only.</source>
+        <translation>无法创建锁文件 %1，工程文件夹可能是只读的。</translation>
+    </message>
+</context>
+<context>
     <name>ProjectStore</name>
     <message>
         <source>Missing files, failure!</source>
@@ -900,6 +929,18 @@
     <message>
         <source>Failure,Allowed only %1 sequence tables.</source>
         <translation>失败，最多只允许 %1 个序列表。</translation>
+    </message>
+    <message>
+        <source>Failure,Cannot keep the changed %1 as %2: %3.<byte value="xd"/>
+</source>
+        <translation>失败，无法将被修改的 %1 保存为 %2：%3。<byte value="xd"/>
+</translation>
+    </message>
+    <message>
+        <source>%1 was changed by another program; that version is kept as %2.<byte value="xd"/>
+</source>
+        <translation>%1 已被其他程序修改；该版本已保存为 %2。<byte value="xd"/>
+</translation>
     </message>
 </context>
 <context>
@@ -1203,6 +1244,13 @@
     <message>
         <source>Clear</source>
         <translation>清除</translation>
+    </message>
+</context>
+<context>
+    <name>main</name>
+    <message>
+        <source>--wait-lock takes a number of seconds from 0 to %1.</source>
+        <translation>--wait-lock 需要 0 到 %1 之间的秒数。</translation>
     </message>
 </context>
 </TS>

@@ -22,6 +22,11 @@ void onSignal(int signalNumber)
     [[maybe_unused]] const ssize_t n = ::write(g_pipe[1], &byte, 1);
     errno = saved;
 }
+
+QString systemError()
+{
+    return QString::fromLocal8Bit(std::strerror(errno));
+}
 }  // namespace
 
 TerminationSignals::TerminationSignals(QObject *parent) : QObject(parent) {}
@@ -39,11 +44,13 @@ TerminationSignals::~TerminationSignals()
     g_pipe[0] = g_pipe[1] = -1;
 }
 
-bool TerminationSignals::install()
+bool TerminationSignals::catchSignals(QString *error)
 {
+    if (g_pipe[0] >= 0)
+        return true;
     if (::pipe2(g_pipe, O_CLOEXEC | O_NONBLOCK) != 0) {
-        m_error = QCoreApplication::translate("TerminationSignals", "pipe failed: %1")
-                      .arg(QString::fromLocal8Bit(std::strerror(errno)));
+        if (error)
+            *error = QCoreApplication::translate("TerminationSignals", "pipe failed: %1").arg(systemError());
         return false;
     }
     struct sigaction action {};
@@ -51,12 +58,21 @@ bool TerminationSignals::install()
     ::sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
     if (::sigaction(SIGINT, &action, nullptr) != 0 || ::sigaction(SIGTERM, &action, nullptr) != 0) {
-        m_error = QCoreApplication::translate("TerminationSignals", "sigaction failed: %1")
-                      .arg(QString::fromLocal8Bit(std::strerror(errno)));
+        if (error)
+            *error = QCoreApplication::translate("TerminationSignals", "sigaction failed: %1").arg(systemError());
         return false;
     }
-    m_notifier = new QSocketNotifier(g_pipe[0], QSocketNotifier::Read, this);
-    connect(m_notifier, &QSocketNotifier::activated, this, &TerminationSignals::readPipe);
+    return true;
+}
+
+bool TerminationSignals::install()
+{
+    if (!catchSignals(&m_error))
+        return false;
+    if (!m_notifier) {
+        m_notifier = new QSocketNotifier(g_pipe[0], QSocketNotifier::Read, this);
+        connect(m_notifier, &QSocketNotifier::activated, this, &TerminationSignals::readPipe);
+    }
     return true;
 }
 

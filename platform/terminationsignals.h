@@ -8,6 +8,10 @@ namespace lumaro {
 
 // Turns SIGINT and SIGTERM into a Qt signal on the event loop, through a self-pipe: the signal
 // handler only writes one byte, a QSocketNotifier reads it. One instance per program.
+//
+// catchSignals() may run first thing in main(), before the application object exists: a request
+// that arrives while the program starts then waits in the pipe until an event loop reads it,
+// instead of killing the program half-way through its start.
 class TerminationSignals : public QObject
 {
     Q_OBJECT
@@ -15,7 +19,9 @@ public:
     explicit TerminationSignals(QObject *parent = nullptr);
     ~TerminationSignals() override;
 
-    // Installs the handlers; false (with errorString()) if the pipe or a handler fails.
+    // Creates the pipe and installs the handlers (once); false (with `error`) if either fails.
+    static bool catchSignals(QString *error = nullptr);
+    // catchSignals(), then reads the pipe on the event loop; false (with errorString()) on failure.
     bool install();
     QString errorString() const { return m_error; }
 

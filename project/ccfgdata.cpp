@@ -301,7 +301,9 @@ void CCfgData::serialiseInto(QByteArray &out) const
 bool CCfgData::save(const QString &path, QString *error) const
 {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
+    // Unbuffered: QSaveFile::commit() (Qt 6.4) does not notice a failure of its own last flush
+    // and would put a cut file in place of the project when the disk is full.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         if (error)
             *error = file.errorString();
         return false;
@@ -309,13 +311,22 @@ bool CCfgData::save(const QString &path, QString *error) const
     // The image buffer stays allocated between saves, and unchanged sections keep their text:
     // rewriting a large db.ctt for each write through costs little more than the write itself.
     serialiseInto(m_image);
-    const bool written = file.write(m_image) == m_image.size() && file.commit();
-    if (!written) {
+    // Written until done or refused: after a short write the next call fails with the system's
+    // reason (no space left on the device), which the short count alone does not give.
+    qint64 written = 0;
+    while (written < m_image.size()) {
+        const qint64 n = file.write(m_image.constData() + written, m_image.size() - written);
+        if (n <= 0)
+            break;
+        written += n;
+    }
+    const bool ok = written == m_image.size() && file.commit();
+    if (!ok) {
         if (error)
             *error = file.errorString();
         file.cancelWriting();
     }
-    return written;
+    return ok;
 }
 
 bool CCfgData::sectionExists(QByteArrayView name) const

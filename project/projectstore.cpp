@@ -6,6 +6,7 @@
 #include "prompter.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -180,6 +181,8 @@ bool ProjectStore::load(QStringList *failures)
                 copy.loaded = true;
                 continue;
             }
+            // Taken before reading: a write that slips in between then counts as a change.
+            const DiskStamp stamp = DiskStamp::of(path);
             const bool opened = in.open(QIODevice::ReadOnly);
             const QByteArray bytes = opened ? in.readAll() : QByteArray();
             if (!opened || !CCfgData::isText(bytes)) {
@@ -190,6 +193,7 @@ bool ProjectStore::load(QStringList *failures)
                 continue;
             }
             copy.data.loadBytes(bytes);
+            copy.stamp = stamp;
             copy.loaded = true;
             // Whatever the copy does not hold (comments, a last line without a line end, a byte
             // order mark, repeated keys) would be gone with the first rewrite.
@@ -310,8 +314,9 @@ bool ProjectStore::writeFileDirectly(ProjectFile file, const QByteArray &section
         if (opened)
             bytes = in.readAll();
         if (!opened || !CCfgData::isText(bytes)) {
+            m_lastError = opened ? notProjectText() : in.errorString();
             logLine(QCoreApplication::translate("ProjectStore", "Failure,Cannot write %1: %2.\r\n")
-                        .arg(QDir::toNativeSeparators(path), opened ? notProjectText() : in.errorString()));
+                        .arg(QDir::toNativeSeparators(path), m_lastError));
             return false;
         }
     }
@@ -324,6 +329,7 @@ bool ProjectStore::writeFileDirectly(ProjectFile file, const QByteArray &section
         return true;
     QString error;
     if (!writeBytes(path, text.text(), &error)) {
+        m_lastError = error;
         logLine(QCoreApplication::translate("ProjectStore", "Failure,Cannot write %1: %2.\r\n")
                     .arg(QDir::toNativeSeparators(path), error));
         return false;
@@ -335,16 +341,20 @@ bool ProjectStore::writeFileDirectly(ProjectFile file, const QByteArray &section
 bool ProjectStore::saveData(ProjectFile file, Copy &copy)
 {
     const QString path = filePath(file);
+    if (keepChangedVersion(file).failed)
+        return false;
     if (copy.backupPending) {
         copy.backupPending = false;
         backUp(path);
     }
     QString error;
     if (!copy.data.save(path, &error)) {
+        m_lastError = error;
         logLine(QCoreApplication::translate("ProjectStore", "Failure,Cannot write %1: %2.\r\n")
                     .arg(QDir::toNativeSeparators(path), error));
         return false;
     }
+    copy.stamp = DiskStamp::of(path);
     ++m_rewrites[size_t(file)];
     return true;
 }
@@ -365,6 +375,60 @@ void ProjectStore::backUp(const QString &path) const
                                         "%1 holds text that the program does not keep (comments, a last "
                                         "line without a line end); the file as it was is kept as %2.\r\n")
                 .arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(backup)));
+}
+
+ProjectStore::DiskStamp ProjectStore::DiskStamp::of(const QString &path)
+{
+    // Only a file has a version to keep; anything else in its place is as good as missing.
+    const QFileInfo info(path);
+    if (!info.isFile())
+        return {};
+    return {true, info.size(), info.lastModified(), info.metadataChangeTime()};
+}
+
+bool ProjectStore::changedOnDisk(ProjectFile file) const
+{
+    QMutexLocker lock(&m_mutex);
+    const Copy *copy = loadedCopy(file);
+    return copy && DiskStamp::of(filePath(file)) != copy->stamp;
+}
+
+ProjectStore::KeptVersion ProjectStore::keepChangedVersion(ProjectFile file)
+{
+    QMutexLocker lock(&m_mutex);
+    Copy *copy = loadedCopy(file);
+    if (!copy)
+        return {};
+    const QString path = filePath(file);
+    const DiskStamp onDisk = DiskStamp::of(path);
+    if (onDisk == copy->stamp)
+        return {};
+    // A file deleted meanwhile has nothing to keep; the rewrite makes it again.
+    if (!onDisk.exists) {
+        copy->stamp = onDisk;
+        return {};
+    }
+    const QString base = path + QLatin1Char('.') + onDisk.modified.toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString backup = base + QStringLiteral(".bak");
+    for (int n = 2; QFileInfo::exists(backup); ++n)
+        backup = base + QStringLiteral("-%1.bak").arg(n);
+    QFile source(path);
+    if (!source.copy(backup)) {
+        m_lastError = source.errorString();
+        logLine(QCoreApplication::translate("ProjectStore", "Failure,Cannot keep the changed %1 as %2: %3.\r\n")
+                       .arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(backup), m_lastError));
+        return {true, {}};
+    }
+    copy->stamp = onDisk;
+    logLine(QCoreApplication::translate("ProjectStore", "%1 was changed by another program; that version is kept as %2.\r\n")
+                   .arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(backup)));
+    return {false, backup};
+}
+
+QString ProjectStore::lastError() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_lastError;
 }
 
 bool ProjectStore::saveCopy(ProjectFile file)

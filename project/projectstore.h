@@ -2,6 +2,7 @@
 
 #include "ccfgdata.h"
 
+#include <QDateTime>
 #include <QRecursiveMutex>
 #include <QString>
 #include <QStringList>
@@ -40,6 +41,9 @@ enum class ProjectFile {
 // file held more than the copy keeps (comments, a last line without a line end), the file as it
 // was is kept as <name>.bak before the first rewrite of the run, and the log says so. A file
 // that is no project text (UTF-16, binary) is neither cached nor written.
+// A cached file that someone else wrote since this store read or last wrote it (an editor, a
+// program that ignored the project lock) is not overwritten unseen: before the rewrite its
+// version is copied to "<name>.<its time>.bak" beside it, and the copy is logged.
 class ProjectStore
 {
 public:
@@ -109,6 +113,22 @@ public:
     // Rewrites the file from its whole copy. False when there is no copy or the write failed.
     bool saveCopy(ProjectFile file);
 
+    // A cached, loaded file whose size or times on disk are no longer those of the version this
+    // store last read or wrote.
+    bool changedOnDisk(ProjectFile file) const;
+    // Where the version on disk of a changed file was kept; `failed` when it could not be copied
+    // (the file is then not rewritten). Nothing when the file had not changed.
+    struct KeptVersion {
+        bool failed = false;
+        QString backupPath;
+    };
+    // When changedOnDisk(), copies the file to "<name>.<yyyyMMdd-HHmmss>.bak" (its own
+    // modification time; "-2", "-3", ... when taken), logs it, and takes that version as read, so
+    // that the next rewrite replaces it. Every rewrite of a cached file does this first.
+    KeptVersion keepChangedVersion(ProjectFile file);
+    // Why the last write or backup of a file failed (for a message to the user).
+    QString lastError() const;
+
     // One key of section "SOFTWARE" of softset.ini.
     bool writeSetting(const QString &key, const QString &value);
 
@@ -139,12 +159,23 @@ public:
     };
 
 private:
+    // What identifies a version of a file on disk without reading it.
+    struct DiskStamp {
+        bool exists = false;
+        qint64 size = 0;
+        QDateTime modified;
+        QDateTime metadataChanged;
+        static DiskStamp of(const QString &path);
+        friend bool operator==(const DiskStamp &, const DiskStamp &) = default;
+    };
+
     struct Copy {
         CCfgData data;
         bool loaded = false;
         bool dirty = false;  // changed by write throughs inside a batch
         // The file holds what the copy does not keep: back it up before the first rewrite.
         bool backupPending = false;
+        DiskStamp stamp;     // of the version last read or written
     };
 
     enum class Target { ThroughToFile, CopyOnly };
@@ -172,6 +203,7 @@ private:
     bool m_loadRan = false;
     bool m_loadResult = false;
     QStringList m_failures;  // of load()
+    QString m_lastError;
 };
 
 }  // namespace lumaro

@@ -1,4 +1,5 @@
 #include "clock.h"
+#include "filesizelimit.h"
 #include "logbook.h"
 
 #include <QDir>
@@ -37,6 +38,8 @@ private slots:
     void keepDays_data();
     void keepDays();
     void unwritableFileKeepsEntries();
+    void fullDiskKeepsWholeLines_data();
+    void fullDiskKeepsWholeLines();
 
 private:
     std::unique_ptr<QTemporaryDir> m_tmp;
@@ -171,6 +174,51 @@ void TestLogBook::unwritableFileKeepsEntries()
     log.log(QStringLiteral("kept\r\n"));
     QVERIFY(!log.clear());
     QCOMPARE(log.entries(), QStringList{kPrefix + QStringLiteral("kept\r\n")});
+}
+
+void TestLogBook::fullDiskKeepsWholeLines_data()
+{
+    // Three entries of 31 bytes each ("2024-05-17  08:09:10  >line N\r\n") after what the file held.
+    QTest::addColumn<int>("room");
+    QTest::addColumn<int>("linesWritten");
+    QTest::newRow("no room") << 0 << 0;
+    QTest::newRow("room ends inside the first line") << 12 << 0;
+    QTest::newRow("room ends inside the second line") << 40 << 1;
+    QTest::newRow("room ends after the second line") << 62 << 2;
+}
+
+void TestLogBook::fullDiskKeepsWholeLines()
+{
+    QFETCH(int, room);
+    QFETCH(int, linesWritten);
+    const QString earlier = QStringLiteral("earlier run\r\n");
+    LogBook log(m_dir.path(), m_clock);
+    {
+        QFile f(log.dailyFilePath());
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(earlier.toUtf8());
+    }
+    const QStringList lines{kPrefix + QStringLiteral("line 1\r\n"), kPrefix + QStringLiteral("line 2\r\n"),
+                            kPrefix + QStringLiteral("line 3\r\n")};
+    QCOMPARE(lines.first().toUtf8().size(), 31);
+    // The first text of the day flushes (nothing yet); the three lines stay in the book.
+    for (const QString &line : lines)
+        log.log(line.mid(kPrefix.size()));
+    QCOMPARE(log.entries(), lines);
+
+    {
+        const FileSizeLimit full(rlim_t(earlier.size() + room));
+        QVERIFY(full.isActive());
+        QVERIFY(!log.writeLogFile());
+    }
+    QVERIFY(!log.fileError().isEmpty());
+    // Never a part of a line: the file has what it had and the lines that fitted whole.
+    QCOMPARE(readFile(log.dailyFilePath()), earlier + lines.mid(0, linesWritten).join(QString()));
+    QCOMPARE(log.entries(), lines.mid(linesWritten));
+
+    // With room again, the rest follows, and no line is there twice.
+    QVERIFY(log.clear());
+    QCOMPARE(readFile(log.dailyFilePath()), earlier + lines.join(QString()));
 }
 
 QTEST_GUILESS_MAIN(TestLogBook)

@@ -6,10 +6,12 @@
 #include "clock.h"
 #include "cmainframe.h"
 #include "cmydevicelist.h"
+#include "filesizelimit.h"
 #include "gatewaylink.h"
 #include "inprocesstransport.h"
 #include "installation.h"
 #include "logbook.h"
+#include "messageboxprompter.h"
 #include "projectdata.h"
 #include "projectstore.h"
 #include "scriptedprompter.h"
@@ -22,6 +24,7 @@
 #include <QDir>
 #include <QDockWidget>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLayout>
 #include <QListView>
@@ -31,6 +34,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSet>
+#include <QSignalSpy>
 #include <QStatusBar>
 #include <QTableWidget>
 #include <QTabWidget>
@@ -110,9 +114,16 @@ private slots:
     void exitSavesAndEnds_data();
     void exitSavesAndEnds();
     void terminateDuringThePortDialog();
+    void terminateWhileLoading();
+    void changedProjectFileIsKept_data();
+    void changedProjectFileIsKept();
+    void failedExitSaveIsTold_data();
+    void failedExitSaveIsTold();
     void projectWithoutGear();
     void gearListFollowsTheSelection();
     void scanSettingWithoutFinder();
+    void messageBoxClosedWithoutAnswer_data();
+    void messageBoxClosedWithoutAnswer();
 
 private:
     // A project folder from a fixture's db.ctt (none: the db.ctt already there), the shipped
@@ -745,6 +756,143 @@ void TestMainFrame::terminateDuringThePortDialog()
     QCOMPARE(readAll(QDir(m_dir->path()).filePath(QStringLiteral("db.ctt"))), before);
 }
 
+void TestMainFrame::terminateWhileLoading()
+{
+    makeProject(QStringLiteral("app/hall/db.ctt"));
+    createWindow();
+    const QByteArray before = readAll(QDir(m_dir->path()).filePath(QStringLiteral("db.ctt")));
+    QSignalSpy ended(m_window.get(), &CMainFrame::ended);
+    // A dialog that opens after the end would hold the test: it is closed, and counted.
+    bool dialogOpened = false;
+    QTimer watch;
+    connect(&watch, &QTimer::timeout, this, [&dialogOpened] {
+        if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
+            dialogOpened = true;
+            dialog->reject();
+        }
+    });
+    watch.start(5);
+
+    // The loader reports to the window through the event loop, which has not run yet.
+    m_window->startUp();
+    QVERIFY(!m_core->isLoaded());
+    m_window->terminate();
+    QVERIFY(!m_window->isVisible());
+    QCOMPARE(ended.size(), 1);
+    QCOMPARE(ended.first().first().toInt(), 0);
+
+    // The load that ends afterwards does not take the start-up any further.
+    QTRY_VERIFY_WITH_TIMEOUT(m_core->isLoaded(), 20000);
+    QTest::qWait(50);
+    QVERIFY(!dialogOpened);
+    QVERIFY(!m_core->line().isConnected());
+    QCOMPARE(m_window->findChild<QTreeWidget *>()->topLevelItem(0)->text(0), QStringLiteral("Loading,Please wait..."));
+    QCOMPARE(ended.size(), 1);
+    QCOMPARE(logFileLines(), (QStringList{
+        kPrefix + QStringLiteral("Lumaro software open success."),
+        kPrefix + QStringLiteral("Loading data,Please wait ... "),
+        kPrefix + QStringLiteral("Saving project data , please wait...finish."),
+        kPrefix + QStringLiteral("Lumaro software close success."),
+    }));
+    QCOMPARE(readAll(QDir(m_dir->path()).filePath(QStringLiteral("db.ctt"))), before);
+}
+
+void TestMainFrame::changedProjectFileIsKept_data()
+{
+    QTest::addColumn<bool>("bySignal");
+    QTest::newRow("Exit, Yes: told in a message") << false;
+    QTest::newRow("SIGTERM: told on standard error") << true;
+}
+
+void TestMainFrame::changedProjectFileIsKept()
+{
+    QFETCH(bool, bySignal);
+    makeProject(QStringLiteral("app/hall/db.ctt"));
+    createWindow();
+    runStartUp();
+    QVERIFY(runUntilHallPolled());
+
+    // Another program writes db.ctt behind this one's back.
+    const QDir dir(m_dir->path());
+    const QString db = dir.filePath(QStringLiteral("db.ctt"));
+    const QByteArray theirs = readAll(db) + "[M9]\r\nNAME=Written elsewhere\r\n";
+    QVERIFY(writeAll(db, theirs));
+    const QString backup = db + QLatin1Char('.')
+                           + QFileInfo(db).lastModified().toString(QStringLiteral("yyyyMMdd-HHmmss")) + QStringLiteral(".bak");
+    const QString told = QStringLiteral("db.ctt was changed by another program since Lumaro read it. That version is kept as %1; "
+                                        "db.ctt now holds this program's project.")
+                             .arg(QDir::toNativeSeparators(backup));
+    QSignalSpy ended(m_window.get(), &CMainFrame::ended);
+    if (bySignal) {
+        QTest::ignoreMessage(QtCriticalMsg, qPrintable(told));
+        m_window->terminate();
+        QVERIFY(m_prompter.shown().isEmpty());
+    } else {
+        QVERIFY(m_window->close());
+        QCOMPARE(m_prompter.texts(), (QStringList{told, kExitQuestion}));
+    }
+    QCOMPARE(ended.size(), 1);
+    QCOMPARE(ended.first().first().toInt(), 0);
+
+    // Their version beside the project, this program's state in it, and a line in the log.
+    QCOMPARE(readAll(backup), theirs);
+    QCOMPARE(stored(ProjectFile::Db, QStringLiteral("M1A0"), QStringLiteral("VOLUE")), QStringLiteral("200"));
+    QCOMPARE(stored(ProjectFile::Db, QStringLiteral("M9"), QStringLiteral("NAME")), QStringLiteral("<missing>"));
+    QVERIFY(logFileLines().contains(kPrefix + QStringLiteral("%1 was changed by another program; that version is kept as %2.")
+                                                  .arg(QDir::toNativeSeparators(db), QDir::toNativeSeparators(backup))));
+}
+
+void TestMainFrame::failedExitSaveIsTold_data()
+{
+    QTest::addColumn<bool>("bySignal");
+    QTest::newRow("Exit, Yes: told in messages") << false;
+    QTest::newRow("SIGTERM: told on standard error") << true;
+}
+
+void TestMainFrame::failedExitSaveIsTold()
+{
+    QFETCH(bool, bySignal);
+    makeProject(QStringLiteral("app/hall/db.ctt"));
+    createWindow();
+    runStartUp();
+    QVERIFY(runUntilHallPolled());
+    const QString db = QDir(m_dir->path()).filePath(QStringLiteral("db.ctt"));
+    const QByteArray before = readAll(db);
+    QSignalSpy ended(m_window.get(), &CMainFrame::ended);
+
+    const QString saveFailed = QStringLiteral("Failure,The project data could not be saved to %1: ").arg(QDir::toNativeSeparators(db));
+    const QString logFailed = QStringLiteral("Failure,Cannot write the log file %1: ")
+                                  .arg(QDir::toNativeSeparators(m_core->log().dailyFilePath()));
+    {
+        // Room for the first line of the log and for no project file.
+        const FileSizeLimit full(100);
+        QVERIFY(full.isActive());
+        if (bySignal) {
+            QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(QLatin1Char('^') + QRegularExpression::escape(saveFailed)));
+            QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(QLatin1Char('^') + QRegularExpression::escape(logFailed)));
+            m_window->terminate();
+        } else {
+            QVERIFY(m_window->close());
+        }
+    }
+    if (bySignal) {
+        QVERIFY(m_prompter.shown().isEmpty());
+    } else {
+        const QStringList texts = m_prompter.texts();
+        QCOMPARE(texts.size(), 3);
+        QVERIFY2(texts[0].startsWith(saveFailed), qPrintable(texts[0]));
+        QCOMPARE(texts[1], kExitQuestion);
+        QVERIFY2(texts[2].startsWith(logFailed), qPrintable(texts[2]));
+    }
+    QVERIFY(!m_window->isVisible());
+    QCOMPARE(ended.size(), 1);
+    QCOMPARE(ended.first().first().toInt(), 1);
+
+    // The project as it was, and of the log only the whole line that fitted.
+    QCOMPARE(readAll(db), before);
+    QCOMPARE(logFileLines(), QStringList{kPrefix + QStringLiteral("Lumaro software open success.")});
+}
+
 void TestMainFrame::projectWithoutGear()
 {
     makeProject(QStringLiteral("app/nogear/db.ctt"));
@@ -882,6 +1030,25 @@ void TestMainFrame::scanSettingWithoutFinder()
     QVERIFY2(m_prompter.texts().first().startsWith(QStringLiteral("The network finder tool cannot be started: ")),
              qPrintable(m_prompter.texts().first()));
     QVERIFY(m_core->log().entries().last().contains(m_prompter.texts().first()));
+}
+
+void TestMainFrame::messageBoxClosedWithoutAnswer_data()
+{
+    QTest::addColumn<Prompter::Buttons>("buttons");
+    QTest::addColumn<Prompter::Answer>("answer");
+    QTest::newRow("Ok") << Prompter::Buttons::Ok << Prompter::Answer::Ok;
+    QTest::newRow("Ok, Cancel: Cancel") << Prompter::Buttons::OkCancel << Prompter::Answer::Cancel;
+    QTest::newRow("Yes, No: No") << Prompter::Buttons::YesNo << Prompter::Answer::No;
+}
+
+void TestMainFrame::messageBoxClosedWithoutAnswer()
+{
+    QFETCH(Prompter::Buttons, buttons);
+    QFETCH(Prompter::Answer, answer);
+    // A termination request closes an open question; whatever asked it must not go ahead.
+    MessageBoxPrompter prompter;
+    whenModal([](QDialog *box) { box->reject(); });
+    QCOMPARE(prompter.ask(Prompter::Icon::Question, buttons, QStringLiteral("Go ahead?")), answer);
 }
 
 QTEST_MAIN(TestMainFrame)

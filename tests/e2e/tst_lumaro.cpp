@@ -2,6 +2,8 @@
 // a whole run in a copy of the demo project against two gateway-sim lines: the countdown of the
 // port dialog starts the search for gateway 1, which answers on the second line; the status poll
 // goes over the demo's gear; SIGTERM saves the live state and the log and ends the program.
+// Then the ends that must hold: SIGTERM in each phase of the start-up, a second program on the
+// same project, and an exit save that finds no room on the disk.
 #include "installation.h"
 #include "projectstore.h"
 #include "simgateway.h"
@@ -17,6 +19,8 @@
 #include <QTest>
 #include <QXmlStreamReader>
 #include <algorithm>
+#include <csignal>
+#include <sys/resource.h>
 
 using namespace lumaro;
 
@@ -38,7 +42,41 @@ QProcessEnvironment headless()
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    // The program names the phases of its start-up and its end on standard error.
+    env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("lumaro.startup.info=true"));
     return env;
+}
+
+// What the program says on standard error as it reaches a phase.
+QByteArray phase(const char *name)
+{
+    return QByteArray("lumaro.startup: ") + name;
+}
+
+// A project as the program writes it (so that its exit save gives the same bytes back): gateways
+// of 64 gear, each gear with its groups and coloured scenes; `padding` sections of other keys
+// make it larger still without adding to the tree.
+QByteArray generatedProject(int gateways, int padding)
+{
+    QByteArray out = "[B0]\r\nCOM=0\r\n";
+    for (int g = 1; g <= gateways; ++g) {
+        const QByteArray m = "M" + QByteArray::number(g);
+        out += "[" + m + "]\r\nNAME=Floor " + QByteArray::number(g) + "\r\nMODEL=80\r\nVER=16\r\nSTATUS=0\r\n";
+        for (int a = 0; a < 64; ++a) {
+            out += "[" + m + "A" + QByteArray::number(a) + "]\r\nNAME=Light " + QByteArray::number(a)
+                   + "\r\nMODEL=06\r\nSTATUS=0\r\nVOLUE=0\r\n";
+            for (int k = 0; k < 16; ++k) {
+                const QByteArray n = QByteArray::number(k);
+                out += "GROUP" + n + "=FALSE\r\nSCENE" + n + "=255\r\nSCENE" + n + "_TC=0\r\nSCENE" + n + "_RED=0\r\n";
+            }
+        }
+    }
+    for (int p = 0; p < padding; ++p) {
+        out += "[X" + QByteArray::number(p) + "]\r\n";
+        for (int k = 0; k < 50; ++k)
+            out += "KEY" + QByteArray::number(k) + "=padding value " + QByteArray::number(p) + "\r\n";
+    }
+    return out;
 }
 
 // The text of a <source> or <translation> element of a .ts file; a carriage return is stored
@@ -138,12 +176,19 @@ private slots:
     void newProjectFolder();
     void demoRun_data();
     void demoRun();
+    void terminateDuringStartUp_data();
+    void terminateDuringStartUp();
+    void secondProgramOnTheProject();
+    void exitSaveWithoutRoom();
 
 private:
     void startSim(QProcess &sim, const QStringList &arguments, QString *device);
     static void stopSim(QProcess &sim);
     void startLumaro(const QStringList &arguments);
+    static void start(QProcess &lumaro, const QStringList &arguments);
     void terminateLumaro();
+    // A project folder with `db` and the shipped DeviceType.ini.
+    static void makeProject(const QDir &dir, const QByteArray &db);
 
     QTemporaryDir m_dir;
     QString m_withoutGatewayOne;   // installation file
@@ -151,6 +196,9 @@ private:
     QProcess m_simB;
     QByteArray m_simBTrace;        // --verbose output of the second line
     QProcess m_lumaro;
+    QByteArray m_lumaroErr;        // its standard error
+    QProcess m_second;             // a second program on the same project
+    QByteArray m_secondErr;
 };
 
 void TestLumaro::initTestCase()
@@ -160,14 +208,28 @@ void TestLumaro::initTestCase()
     QVERIFY(writeAll(m_withoutGatewayOne,
                      "; one gateway at address 2, none at address 1\n[M2]\nMODEL=80\nVER=16\n[M2A0]\nTYPE=06\n"));
     connect(&m_simB, &QProcess::readyReadStandardError, this, [this] { m_simBTrace += m_simB.readAllStandardError(); });
+    // The programs' standard error is read here and shown in the test's output (a sanitizer's
+    // report included).
+    for (auto [process, err] : {std::pair{&m_lumaro, &m_lumaroErr}, std::pair{&m_second, &m_secondErr}}) {
+        connect(process, &QProcess::readyReadStandardError, this, [process, err] {
+            const QByteArray bytes = process->readAllStandardError();
+            *err += bytes;
+            std::fputs(bytes.constData(), stderr);
+        });
+    }
 }
 
 void TestLumaro::cleanup()
 {
-    if (m_lumaro.state() != QProcess::NotRunning) {
-        m_lumaro.kill();
-        m_lumaro.waitForFinished(kStartMs);
+    for (QProcess *process : {&m_lumaro, &m_second}) {
+        if (process->state() != QProcess::NotRunning) {
+            process->kill();
+            process->waitForFinished(kStartMs);
+        }
+        process->setChildProcessModifier({});
     }
+    m_lumaroErr.clear();
+    m_secondErr.clear();
     stopSim(m_simA);
     stopSim(m_simB);
     m_simBTrace.clear();
@@ -193,11 +255,21 @@ void TestLumaro::stopSim(QProcess &sim)
 
 void TestLumaro::startLumaro(const QStringList &arguments)
 {
-    m_lumaro.setProcessEnvironment(headless());
-    // Its diagnostics (and a sanitizer's report) belong in the test's output.
-    m_lumaro.setProcessChannelMode(QProcess::ForwardedChannels);
-    m_lumaro.start(QStringLiteral(LUMARO_PATH), arguments);
-    QVERIFY2(m_lumaro.waitForStarted(kStartMs), qPrintable(m_lumaro.errorString()));
+    start(m_lumaro, arguments);
+}
+
+void TestLumaro::start(QProcess &lumaro, const QStringList &arguments)
+{
+    lumaro.setProcessEnvironment(headless());
+    lumaro.setProcessChannelMode(QProcess::ForwardedOutputChannel);
+    lumaro.start(QStringLiteral(LUMARO_PATH), arguments);
+    QVERIFY2(lumaro.waitForStarted(kStartMs), qPrintable(lumaro.errorString()));
+}
+
+void TestLumaro::makeProject(const QDir &dir, const QByteArray &db)
+{
+    QVERIFY(writeAll(dir.filePath(QStringLiteral("db.ctt")), db));
+    QVERIFY(QFile::copy(sourcePath(QStringLiteral("data/DeviceType.ini")), dir.filePath(QStringLiteral("DeviceType.ini"))));
 }
 
 void TestLumaro::terminateLumaro()
@@ -369,6 +441,122 @@ void TestLumaro::demoRun()
                  qPrintable(lines.at(lines.size() - 2)));
         QCOMPARE(lines.last().mid(kLinePrefixLength), QStringLiteral("Lumaro software close success."));
     }
+}
+
+void TestLumaro::terminateDuringStartUp_data()
+{
+    QTest::addColumn<QByteArray>("moment");  // the phase the signal waits for; none: at once
+    QTest::addColumn<int>("gateways");
+    QTest::addColumn<int>("padding");
+    QTest::newRow("right after start") << QByteArray() << 1 << 0;
+    // About 16 MB, which takes the loader seconds in the sanitizer build.
+    QTest::newRow("while a large project loads") << phase("loading the project") << 16 << 40000;
+    QTest::newRow("while the port dialog counts down") << phase("port setting dialog open") << 1 << 0;
+}
+
+void TestLumaro::terminateDuringStartUp()
+{
+    QFETCH(QByteArray, moment);
+    QFETCH(int, gateways);
+    QFETCH(int, padding);
+    QTemporaryDir project;
+    QVERIFY(project.isValid());
+    const QDir dir(project.path());
+    const QByteArray db = generatedProject(gateways, padding);
+    makeProject(dir, db);
+
+    startLumaro({dir.path()});
+    if (!moment.isEmpty())
+        QTRY_VERIFY_WITH_TIMEOUT(m_lumaroErr.contains(moment), kEventMs);
+    m_lumaro.terminate();
+    QVERIFY(m_lumaro.waitForFinished(kEventMs));
+    QCOMPARE(readAll(dir.filePath(QStringLiteral("db.ctt"))), db);
+    // Before its handlers are in place (while the loader maps the program) the signal's default
+    // action ends it; from then on it ends as after a confirmed exit.
+    if (moment.isEmpty() && m_lumaro.exitStatus() == QProcess::CrashExit)
+        return;
+    QCOMPARE(m_lumaro.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(m_lumaro.exitCode(), 0);
+    QVERIFY(!dir.exists(QStringLiteral("lumaro.lock")));
+    if (moment.isEmpty())
+        return;
+    const QStringList lines = logLines(dir);
+    QVERIFY2(lines.size() >= 4, qPrintable(lines.join(u'\n')));
+    QCOMPARE(lines.last().mid(kLinePrefixLength), QStringLiteral("Lumaro software close success."));
+    if (moment == phase("loading the project")) {
+        // The load ended without the rest of the start-up.
+        QCOMPARE(lines.at(1).mid(kLinePrefixLength), QStringLiteral("Loading data,Please wait ... "));
+        QVERIFY(!m_lumaroErr.contains(phase("port setting dialog open")));
+    }
+}
+
+void TestLumaro::secondProgramOnTheProject()
+{
+    QTemporaryDir project;
+    QVERIFY(project.isValid());
+    const QDir dir(project.path());
+    makeProject(dir, generatedProject(1, 0));
+    startLumaro({dir.path()});
+    QTRY_VERIFY_WITH_TIMEOUT(m_lumaroErr.contains(phase("port setting dialog open")), kEventMs);
+
+    // Refused: on standard error, and in a message box that waits for the user (here a signal).
+    start(m_second, {dir.path()});
+    const QByteArray refusal = "This project is already open in another Lumaro (process "
+                               + QByteArray::number(m_lumaro.processId()) + " on ";
+    QTRY_VERIFY_WITH_TIMEOUT(m_secondErr.contains(refusal), kEventMs);
+    m_second.terminate();
+    QVERIFY(m_second.waitForFinished(kEventMs));
+    QCOMPARE(m_second.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(m_second.exitCode(), 3);
+    QVERIFY(!m_secondErr.contains(phase("loading the project")));
+
+    // With --wait-lock it opens the project once the first program has ended.
+    m_secondErr.clear();
+    start(m_second, {QStringLiteral("--wait-lock"), QStringLiteral("600"), dir.path()});
+    QTRY_VERIFY_WITH_TIMEOUT(m_secondErr.contains(phase("waiting for the project lock")), kEventMs);
+    terminateLumaro();
+    QTRY_VERIFY_WITH_TIMEOUT(m_secondErr.contains(phase("port setting dialog open")), kEventMs);
+    m_second.terminate();
+    QVERIFY(m_second.waitForFinished(kEventMs));
+    QCOMPARE(m_second.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(m_second.exitCode(), 0);
+    const QStringList lines = logLines(dir);
+    QCOMPARE(lines.filter(QStringLiteral(">Lumaro software open success.")).size(), 2);
+    QCOMPARE(lines.filter(QStringLiteral(">Lumaro software close success.")).size(), 2);
+}
+
+void TestLumaro::exitSaveWithoutRoom()
+{
+    QTemporaryDir project;
+    QVERIFY(project.isValid());
+    const QDir dir(project.path());
+    const QByteArray db = generatedProject(1, 0);
+    makeProject(dir, db);
+    // No file of the program may grow past 100 bytes: a disk that is full.
+    m_lumaro.setChildProcessModifier([] {
+        ::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{100, 100};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    });
+    startLumaro({dir.path()});
+    QTRY_VERIFY_WITH_TIMEOUT(m_lumaroErr.contains(phase("port setting dialog open")), kEventMs);
+    m_lumaro.terminate();
+    QVERIFY(m_lumaro.waitForFinished(kEventMs));
+
+    // Told on standard error with a failing exit status; the project as it was.
+    QCOMPARE(m_lumaro.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(m_lumaro.exitCode(), 1);
+    QVERIFY(m_lumaroErr.contains("Failure,The project data could not be saved to "));
+    QVERIFY(m_lumaroErr.contains("Failure,Cannot write the log file "));
+    QCOMPARE(readAll(dir.filePath(QStringLiteral("db.ctt"))), db);
+    // The log keeps whole lines only; the lines that found no room went to standard error.
+    const QStringList files = dir.entryList({QStringLiteral("*-log.txt")}, QDir::Files);
+    QCOMPARE(files.size(), 1);
+    const QByteArray log = readAll(dir.filePath(files.first()));
+    QVERIFY(log.endsWith("\r\n"));
+    for (const QString &line : logLines(dir))
+        QVERIFY2(kLinePrefix.match(line).hasMatch(), qPrintable(line));
+    QVERIFY(m_lumaroErr.contains(">Lumaro software close success."));
 }
 
 QTEST_GUILESS_MAIN(TestLumaro)

@@ -62,6 +62,7 @@ private slots:
     void readCutsToTheBuffer();
     void batchSharesOneRewrite();
     void failedWriteIsLoggedAndKeptInMemory();
+    void fileChangedOnDiskIsKeptBeforeARewrite();
     void writesBeforeLoadAreKept();
     void writesDuringLoadAreKept();
     void unreadableFileIsNotCached();
@@ -248,6 +249,47 @@ void TestProjectStore::failedWriteIsLoggedAndKeptInMemory()
     QVERIFY(QDir(m_dir->path()).rmdir(QStringLiteral("db.ctt")));
     QVERIFY(store.saveCopy(ProjectFile::Db));
     QCOMPARE(fileBytes(db), QByteArray("[M1]\r\nNAME=b\r\n"));
+}
+
+void TestProjectStore::fileChangedOnDiskIsKeptBeforeARewrite()
+{
+    RecordingLog log;
+    ProjectStore store(m_dir->path(), &log);
+    const QString db = store.filePath(ProjectFile::Db);
+    writeBytes(db, "[M1]\r\nNAME=a\r\n");
+    QVERIFY(store.load());
+    QVERIFY(store.writeThrough(ProjectFile::Db, QStringLiteral("M1"), QStringLiteral("NAME"), QStringLiteral("b")));
+    QVERIFY(!store.changedOnDisk(ProjectFile::Db));
+    QVERIFY(log.lines().isEmpty());
+
+    // An editor saves its version twice within one second; each is kept under its own name.
+    const QDateTime edited(QDate(2024, 5, 17), QTime(10, 1, 5));
+    const QString kept = db + QStringLiteral(".20240517-100105.bak");
+    const QString keptSecond = db + QStringLiteral(".20240517-100105-2.bak");
+    for (const auto &[theirs, backup] : {std::pair{QByteArray("[M1]\r\nNAME=editor\r\n"), kept},
+                                         std::pair{QByteArray("[M1]\r\nNAME=editor again\r\n"), keptSecond}}) {
+        log.clear();
+        writeBytes(db, theirs);
+        QFile file(db);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.setFileTime(edited, QFileDevice::FileModificationTime));
+        file.close();
+        QVERIFY(store.changedOnDisk(ProjectFile::Db));
+
+        QVERIFY(store.writeThrough(ProjectFile::Db, QStringLiteral("M1"), QStringLiteral("LOCATION"), QStringLiteral("x")));
+        QCOMPARE(fileBytes(backup), theirs);
+        QCOMPARE(fileBytes(db), QByteArray("[M1]\r\nNAME=b\r\nLOCATION=x\r\n"));
+        QCOMPARE(log.lines(), QStringList{QStringLiteral("%1 was changed by another program; that version is kept as %2.\r\n")
+                                              .arg(QDir::toNativeSeparators(db), QDir::toNativeSeparators(backup))});
+        QVERIFY(!store.changedOnDisk(ProjectFile::Db));
+    }
+
+    // Deleted meanwhile: nothing to keep, the rewrite makes the file again.
+    log.clear();
+    QVERIFY(QFile::remove(db));
+    QVERIFY(store.saveCopy(ProjectFile::Db));
+    QVERIFY(log.lines().isEmpty());
+    QCOMPARE(QDir(m_dir->path()).entryList({QStringLiteral("*.bak")}, QDir::Files).size(), 2);
 }
 
 void TestProjectStore::writesBeforeLoadAreKept()
