@@ -15,6 +15,7 @@
 #include "simline.h"
 #include "statuspoll.h"
 #include "testfiles.h"
+#include "translationcheck.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -764,5 +765,5 @@ void TestMainFrame::projectWithoutGear()
     QCOMPARE(logFileLines().last(), kPrefix + QStringLiteral("Lumaro software close success."));
 }
 
-QTEST_MAIN(TestMainFrame)
+LUMARO_TEST_MAIN(TestMainFrame)
 #include "tst_mainframe.moc"
