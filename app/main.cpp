@@ -64,8 +64,10 @@ int main(int argc, char *argv[])
     UntranslatedTexts untranslated(core.chinese() ? QList<const QTranslator *>() : chinese.translators());
     if (!untranslatedReport.isEmpty())
         QApplication::installTranslator(&untranslated);
-    if (core.chinese())
+    if (core.chinese()) {
         chinese.install();
+        untranslated.clear();
+    }
 
     if (!core.prepareProject())
         return 1;

@@ -5,6 +5,15 @@
 
 namespace lumaro {
 
+namespace {
+// Qt asks every installed translator for the writing direction of its language; Qt's own
+// Chinese file does not answer it, so the program's does.
+[[maybe_unused]] constexpr const char *kLayoutDirection[] = QT_TRANSLATE_NOOP3(
+    "QGuiApplication", "QT_LAYOUT_DIRECTION",
+    "Translate this string to the string 'LTR' in left-to-right languages or to 'RTL' in right-to-left "
+    "languages (such as Hebrew and Arabic) to get proper widget layout.");
+}  // namespace
+
 ChineseTexts::ChineseTexts()
 {
     // Missing Qt translations leave Qt's own buttons in English; the program's texts still load.

@@ -48,6 +48,12 @@ QStringList UntranslatedTexts::textsFrom(qsizetype from) const
     return m_texts.mid(from);
 }
 
+void UntranslatedTexts::clear()
+{
+    const QMutexLocker lock(&m_mutex);
+    m_texts.clear();
+}
+
 bool UntranslatedTexts::writeTo(const QString &path) const
 {
     QSaveFile file(path);

@@ -30,6 +30,9 @@ public:
     qsizetype count() const;
     // The texts noted after the first `from`.
     QStringList textsFrom(qsizetype from) const;
+    // Forgets what was noted so far: installing it makes Qt ask at once for the writing
+    // direction, before the translators it stands behind are installed.
+    void clear();
     // Writes texts() to a file, one a line; false when the file cannot be written.
     bool writeTo(const QString &path) const;
 

@@ -24,6 +24,7 @@ public:
         // Installed first, so asked last: only for what the Chinese translators left.
         QCoreApplication::installTranslator(&m_untranslated);
         m_texts.install();
+        m_untranslated.clear();
     }
     ~ChineseRun()
     {
