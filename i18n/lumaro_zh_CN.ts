@@ -79,7 +79,7 @@
     </message>
     <message>
         <source>Port:</source>
-        <translation>串口：</translation>
+        <translation>端口：</translation>
     </message>
     <message>
         <source>Location:</source>
