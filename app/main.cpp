@@ -1,18 +1,18 @@
 #include "appcore.h"
+#include "chinesetexts.h"
 #include "cmainframe.h"
 #include "messageboxprompter.h"
 #include "projectfolder.h"
 #include "projectlock.h"
 #include "startuplog.h"
 #include "terminationsignals.h"
+#include "untranslatedtexts.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDialog>
 #include <QDir>
-#include <QLibraryInfo>
 #include <QTimer>
-#include <QTranslator>
 #include <QtDebug>
 #include <utility>
 
@@ -106,12 +106,18 @@ int main(int argc, char *argv[])
     core.setExtraPorts(parser.values(portOption));
 
     // The language is chosen once, before the first text.
-    QTranslator qtTranslator, translator;
+    ChineseTexts chinese;
+    // LUMARO_UNTRANSLATED_REPORT names a file that gets, at the end of the run, every text that
+    // has no Chinese translation although it was passed to the translator: the check of a whole
+    // program run that lupdate cannot make. In an English run the texts are checked against the
+    // Chinese ones without showing them.
+    const QString untranslatedReport = qEnvironmentVariable("LUMARO_UNTRANSLATED_REPORT");
+    UntranslatedTexts untranslated(core.chinese() ? QList<const QTranslator *>() : chinese.translators());
+    if (!untranslatedReport.isEmpty())
+        QApplication::installTranslator(&untranslated);
     if (core.chinese()) {
-        if (qtTranslator.load(QStringLiteral("qtbase_zh_CN"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-            QApplication::installTranslator(&qtTranslator);
-        if (translator.load(QStringLiteral(":/i18n/lumaro_zh_CN.qm")))
-            QApplication::installTranslator(&translator);
+        chinese.install();
+        untranslated.clear();
     }
 
     // One program per project: a second one would overwrite the first one's changes at its exit.
@@ -153,5 +159,8 @@ int main(int argc, char *argv[])
     window.showMaximized();
     // The start-up runs inside the event loop, where a termination request reaches every phase.
     QTimer::singleShot(0, &window, &CMainFrame::startUp);
-    return app.exec();
+    const int status = app.exec();
+    if (!untranslatedReport.isEmpty() && !untranslated.writeTo(untranslatedReport))
+        qWarning("Cannot write %s", qPrintable(untranslatedReport));
+    return status;
 }

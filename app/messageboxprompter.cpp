@@ -1,6 +1,5 @@
 #include "messageboxprompter.h"
 
-#include <QCoreApplication>
 #include <QMessageBox>
 
 namespace lumaro {
@@ -8,7 +7,8 @@ namespace lumaro {
 Prompter::Answer MessageBoxPrompter::ask(Icon icon, Buttons buttons, const QString &text)
 {
     QMessageBox box(m_parent);
-    box.setWindowTitle(QCoreApplication::translate("CMainFrame", "Lumaro"));
+    // The program's name, the same in every language.
+    box.setWindowTitle(QStringLiteral("Lumaro"));
     // Texts of the log carry their line end; a message box shows them without it.
     box.setText(QString(text).remove(QLatin1Char('\r')).trimmed());
     switch (icon) {

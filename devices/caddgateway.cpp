@@ -54,6 +54,8 @@ CAddGateway::CAddGateway(DeviceContext &context, QWidget *parent)
     layout->addWidget(m_extension);
     layout->addLayout(form);
     layout->addWidget(m_button, 0, Qt::AlignRight);
+    // The layout sizes the dialog and follows its texts (add or edit mode, the language).
+    layout->setSizeConstraint(QLayout::SetFixedSize);
 
     // Only RS485 extension gateways are added here: their network controls stay disabled.
     m_extension->setChecked(m_logic->isExtension());

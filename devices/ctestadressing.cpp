@@ -10,6 +10,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace lumaro {
 
 namespace {
@@ -52,7 +54,6 @@ CTestAdressing::CTestAdressing(DeviceContext &context, const CurrentTarget &targ
 
     m_status = new QLabel(this);
     m_status->setObjectName(QStringLiteral("status"));
-    m_status->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("Recall Max level")) * 2);
 
     auto *form = new QFormLayout;
     form->addRow(translated(QT_TRANSLATE_NOOP("CTestAdressing", "Interval [S]")), m_interval);
@@ -62,7 +63,13 @@ CTestAdressing::CTestAdressing(DeviceContext &context, const CurrentTarget &targ
     layout->addLayout(form);
     layout->addWidget(modes);
     layout->addWidget(m_status);
-    setMinimumWidth(420);
+    // The layout sizes the dialog: the explanation wraps into two or three lines (or at the
+    // widest control). A fixed-size layout counts the wrapped text's height and follows the
+    // status line when its first text comes after the dialog is shown; with a free size Qt keeps
+    // no minimum height for a wrapped text, and a taller status line (Chinese) squeezed the
+    // controls into a clipped strip at the bottom edge.
+    text->setMinimumWidth(std::max(modes->sizeHint().width(), text->fontMetrics().horizontalAdvance(text->text()) / 2));
+    layout->setSizeConstraint(QLayout::SetFixedSize);
 
     m_timer = new QTimer(this);
     connect(m_timer, &QTimer::timeout, &m_logic, &AddressingTest::intervalTick);

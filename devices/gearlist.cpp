@@ -60,14 +60,14 @@ constexpr std::array<const char *, 8> kPrintTitles = {
     QT_TRANSLATE_NOOP("GearList", "Location"),   QT_TRANSLATE_NOOP("GearList", "Remark"),
 };
 
-QString tr(const char *text)
+QString translated(const char *text)
 {
     return QCoreApplication::translate("GearList", text);
 }
 
 QString trd(const char *text)
 {
-    return fromPrintf(tr(text));
+    return fromPrintf(translated(text));
 }
 
 quint8 byteAt(const std::optional<uint16_t> &reg)
@@ -91,7 +91,7 @@ QStringList GearList::columnTitles()
 {
     QStringList titles;
     for (const char *t : kColumnTitles)
-        titles << tr(t);
+        titles << translated(t);
     return titles;
 }
 
@@ -219,7 +219,7 @@ GearList::PrintTable GearList::printTable() const
         + QStringLiteral("#M%1").arg(m_gateway);
     table.date = m_ctx.clock.now().toString(QStringLiteral("yyyy-MM-dd"));
     for (const char *t : kPrintTitles)
-        table.columns << tr(t);
+        table.columns << translated(t);
     for (const Row &row : m_rows) {
         const QString section = ProjectData::gearSection(row.gateway, row.address);
         QStringList groups;
@@ -309,7 +309,7 @@ bool GearList::sendPoll(int tag, int count, const char *what)
     const QByteArray request = Frame::readRegisters(
         uint8_t(m_polled.gateway), p::reg::make(uint8_t(m_polled.address), uint8_t(tag == PresencePoll ? p::item::Presence : tag == StatusPoll ? p::item::StatusLevel : p::item::Colour)),
         uint16_t(count));
-    return m_ctx.link.send(requester::GearList, tag, request, answerWaitMs(), label(m_polled) + tr(what))
+    return m_ctx.link.send(requester::GearList, tag, request, answerWaitMs(), label(m_polled) + translated(what))
         == GatewayLink::SendResult::Queued;
 }
 
@@ -351,7 +351,7 @@ void GearList::onAnswer(int tag, const Frame &answer)
 
 void GearList::onTimeout(int tag)
 {
-    log(tr(QT_TRANSLATE_NOOP("GearList", " Gateway response time-out.\r\n")));
+    log(translated(QT_TRANSLATE_NOOP("GearList", " Gateway response time-out.\r\n")));
     switch (tag) {
     case PresencePoll:
     case StatusPoll:
@@ -383,7 +383,7 @@ void GearList::pollAnswer(int tag, const Frame &answer)
         gear.missCount = 0;
         gear.status = GearRecord::Answering;
         refreshRow(m_polled.gateway, m_polled.address);
-        log(tr(QT_TRANSLATE_NOOP("GearList", " OK.\r\n")));
+        log(translated(QT_TRANSLATE_NOOP("GearList", " OK.\r\n")));
         m_phase = Phase::StatusLevel;
         m_delay = 1;
         return;
@@ -427,7 +427,7 @@ void GearList::nextGear()
 
 void GearList::pollException(int tag)
 {
-    log(tr(QT_TRANSLATE_NOOP("GearList", " Slave time-out.\r\n")));
+    log(translated(QT_TRANSLATE_NOOP("GearList", " Slave time-out.\r\n")));
     GearRecord &gear = m_ctx.data.gear(m_polled.gateway, m_polled.address);
     switch (tag) {
     case PresencePoll:
@@ -436,7 +436,7 @@ void GearList::pollException(int tag)
         gear.status = GearRecord::NotAnswering;
         gear.level = 0;
         refreshRow(m_polled.gateway, m_polled.address);
-        log(label(m_polled) + tr(QT_TRANSLATE_NOOP("GearList", " Failure/Off line.\r\n")));
+        log(label(m_polled) + translated(QT_TRANSLATE_NOOP("GearList", " Failure/Off line.\r\n")));
         nextGear();
         return;
     case StatusPoll:
@@ -457,7 +457,7 @@ void GearList::pollTimeout(int tag)
         if (!presenceMissed(gear))
             return;
         markOffline(m_polled, true);
-        log(label(m_polled) + tr(QT_TRANSLATE_NOOP("GearList", " Failure.\r\n")));
+        log(label(m_polled) + translated(QT_TRANSLATE_NOOP("GearList", " Failure.\r\n")));
         nextGear();
         return;
     case StatusPoll:
@@ -472,7 +472,7 @@ void GearList::pollTimeout(int tag)
 
 void GearList::responseError(int tag)
 {
-    log(tr(QT_TRANSLATE_NOOP("GearList", "Response error.\r\n")));
+    log(translated(QT_TRANSLATE_NOOP("GearList", "Response error.\r\n")));
     if ((tag == PresencePoll || tag == StatusPoll) && m_index < kLastAddress && m_delay <= kRequestWaitTicks)
         m_delay = 1;
     else if (m_command != Command::None && (tag == PresenceCommand || tag == StatusCommand
@@ -494,25 +494,25 @@ bool GearList::takeStatusLevel(const Gear &at, const Frame &answer)
     GearRecord &gear = m_ctx.data.gear(at.gateway, at.address);
     const quint8 status = byteAt(statusRegister);
     gear.level = byteAt(levelRegister);
-    QString text = tr(QT_TRANSLATE_NOOP("GearList", " success.")) + trd(QT_TRANSLATE_NOOP("GearList", " Volue=%d")).arg(gear.level);
+    QString text = translated(QT_TRANSLATE_NOOP("GearList", " success.")) + trd(QT_TRANSLATE_NOOP("GearList", " Volue=%d")).arg(gear.level);
     if (status & kFailureBits) {
         gear.status = GearRecord::LampFailure;
-        text += tr(QT_TRANSLATE_NOOP("GearList", ", Status=Faulure."));
+        text += translated(QT_TRANSLATE_NOOP("GearList", ", Status=Faulure."));
     } else {
-        text += tr(QT_TRANSLATE_NOOP("GearList", ", Status=OK."));
+        text += translated(QT_TRANSLATE_NOOP("GearList", ", Status=OK."));
     }
     for (int bit = 0; bit < int(kStatusBitTexts.size()); ++bit)
         if (status >> bit & 1)
-            text += tr(kStatusBitTexts[size_t(bit)]);
+            text += translated(kStatusBitTexts[size_t(bit)]);
     refreshRow(at.gateway, at.address);
-    log(text + tr(QT_TRANSLATE_NOOP("GearList", " \r\n")));
+    log(text + QStringLiteral(" \r\n"));
     return true;
 }
 
 bool GearList::takeColour(const Gear &at, const Frame &answer)
 {
     GearRecord &gear = m_ctx.data.gear(at.gateway, at.address);
-    QString text = tr(QT_TRANSLATE_NOOP("GearList", " success."));
+    QString text = translated(QT_TRANSLATE_NOOP("GearList", " success."));
     if (gearcells::colourByTemperature(gear.colourType)) {
         const auto mirek = answer.answerRegister(1);
         if (!mirek) {
@@ -530,14 +530,13 @@ bool GearList::takeColour(const Gear &at, const Frame &answer)
         }
         for (int c = 0; c < channels; ++c)
             gear.colour[size_t(c)] = byteAt(answer.answerRegister(1 + c));
-        text += trd(QT_TRANSLATE_NOOP("GearList", " R=%d")).arg(gear.colour[0])
-            + trd(QT_TRANSLATE_NOOP("GearList", ",G=%d")).arg(gear.colour[1])
-            + trd(QT_TRANSLATE_NOOP("GearList", ",B=%d")).arg(gear.colour[2]);
+        // The channel letters read the same in every language.
+        text += QStringLiteral(" R=%1,G=%2,B=%3").arg(gear.colour[0]).arg(gear.colour[1]).arg(gear.colour[2]);
         if (white)
-            text += trd(QT_TRANSLATE_NOOP("GearList", ",W=%d")).arg(gear.colour[3]);
+            text += QStringLiteral(",W=%1").arg(gear.colour[3]);
     }
     refreshRow(at.gateway, at.address);
-    log(text + tr(QT_TRANSLATE_NOOP("GearList", " \r\n")));
+    log(text + QStringLiteral(" \r\n"));
     return true;
 }
 
@@ -674,7 +673,7 @@ void GearList::commandAnswer(int tag, const Frame &answer)
     const Gear &at = m_commandCurrent;
     GearRecord &gear = m_ctx.data.gear(at.gateway, at.address);
     if (answer.isException()) {
-        log(tr(QT_TRANSLATE_NOOP("GearList", " Slave time-out.\r\n")));
+        log(translated(QT_TRANSLATE_NOOP("GearList", " Slave time-out.\r\n")));
         switch (tag) {
         case PresenceCommand:
             gear.status = GearRecord::NotAnswering;
@@ -698,7 +697,7 @@ void GearList::commandAnswer(int tag, const Frame &answer)
     case PresenceCommand:
         gear.status = GearRecord::Answering;
         refreshRow(at.gateway, at.address);
-        log(tr(QT_TRANSLATE_NOOP("GearList", " OK.\r\n")));
+        log(translated(QT_TRANSLATE_NOOP("GearList", " OK.\r\n")));
         break;
     case StatusCommand:
         takeStatusLevel(at, answer);
@@ -708,7 +707,7 @@ void GearList::commandAnswer(int tag, const Frame &answer)
         break;
     case VersionCommand: {
         if (!answer.answerRegister(0)) {
-            log(tr(QT_TRANSLATE_NOOP("GearList", "Response error.\r\n")));
+            log(translated(QT_TRANSLATE_NOOP("GearList", "Response error.\r\n")));
             break;
         }
         const QString version = QString::number(byteAt(answer.answerRegister(0)));
@@ -719,8 +718,8 @@ void GearList::commandAnswer(int tag, const Frame &answer)
             m_rows[gear.listRow].version = version;
             emit rowChanged(gear.listRow);
         }
-        log(tr(QT_TRANSLATE_NOOP("GearList", " success.Version=")) + version
-            + tr(QT_TRANSLATE_NOOP("GearList", " \r\n")));
+        log(translated(QT_TRANSLATE_NOOP("GearList", " success.Version=")) + version
+            + QStringLiteral(" \r\n"));
         break;
     }
     default:
@@ -742,7 +741,8 @@ void GearList::commandTimeout(int tag)
 
 QString GearList::label(const Gear &gear) const
 {
-    return trd(QT_TRANSLATE_NOOP("GearList", "M%dA%d")).arg(gear.gateway).arg(gear.address);
+    // A key, the same in every language.
+    return QStringLiteral("M%1A%2").arg(gear.gateway).arg(gear.address);
 }
 
 void GearList::log(const QString &text)

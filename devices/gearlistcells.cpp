@@ -35,14 +35,14 @@ constexpr Colour kYellow{255, 255, 0};
 constexpr Colour kDarkYellow{160, 160, 60};
 constexpr Colour kRed{160, 50, 60};
 
-QString tr(const char *text)
+QString translated(const char *text)
 {
     return QCoreApplication::translate("GearList", text);
 }
 
 QString percentText(int percent)
 {
-    return fromPrintf(tr(QT_TRANSLATE_NOOP("GearList", "ON:%d%%"))).arg(percent);
+    return fromPrintf(translated(QT_TRANSLATE_NOOP("GearList", "ON:%d%%"))).arg(percent);
 }
 
 }  // namespace
@@ -109,7 +109,7 @@ Level level(const GearRecord &gear)
     }
     if (colourByTemperature(gear.colourType)) {
         const int k = kelvin(gear.colourTemperature);
-        cell.text = percentText(percent) + fromPrintf(tr(QT_TRANSLATE_NOOP("GearList", ",TC:%dK"))).arg(k);
+        cell.text = percentText(percent) + fromPrintf(translated(QT_TRANSLATE_NOOP("GearList", ",TC:%dK"))).arg(k);
         cell.percent = percent;
         cell.colour = temperatureColour(k);
         return cell;
@@ -134,12 +134,12 @@ Status status(quint8 value, bool onFill)
 {
     switch (value) {
     case GearRecord::Answering:
-        return {tr(QT_TRANSLATE_NOOP("GearList", "OK")), kGreen};
+        return {translated(QT_TRANSLATE_NOOP("GearList", "OK")), kGreen};
     case GearRecord::LampFailure:
-        return {tr(QT_TRANSLATE_NOOP("GearList", "Not OK or lamp faulure")), onFill ? kYellow : kDarkYellow};
+        return {translated(QT_TRANSLATE_NOOP("GearList", "Not OK or lamp faulure")), onFill ? kYellow : kDarkYellow};
     default:
-        return {onFill ? tr(QT_TRANSLATE_NOOP("GearList", "Failure"))
-                       : tr(QT_TRANSLATE_NOOP("GearList", "Failure/Off line")),
+        return {onFill ? translated(QT_TRANSLATE_NOOP("GearList", "Failure"))
+                       : translated(QT_TRANSLATE_NOOP("GearList", "Failure/Off line")),
                 kRed};
     }
 }
@@ -151,7 +151,7 @@ QString physicalMinimum(const QString &stored)
     if (!ok || n < 0 || n > 254)
         return stored;
     if (n == 0)
-        return tr(QT_TRANSLATE_NOOP("GearList", "0 (OFF)"));
+        return translated(QT_TRANSLATE_NOOP("GearList", "0 (OFF)"));
     return QStringLiteral("%1(%2%)").arg(n).arg(levelscale::curvePercent(n), 0, 'f', 3);
 }
 

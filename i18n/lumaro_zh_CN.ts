@@ -75,7 +75,7 @@
     </message>
     <message>
         <source>Port:</source>
-        <translation>串口：</translation>
+        <translation>端口：</translation>
     </message>
     <message>
         <source>Location:</source>
@@ -602,10 +602,6 @@
 </translation>
     </message>
     <message>
-        <source>GatewayUnit1</source>
-        <translation>GatewayUnit1</translation>
-    </message>
-    <message>
         <source>Port setting</source>
         <translation>串口设置</translation>
     </message>
@@ -821,22 +817,6 @@
         <translation> 色温=%dK</translation>
     </message>
     <message>
-        <source> R=%d</source>
-        <translation> R=%d</translation>
-    </message>
-    <message>
-        <source>,G=%d</source>
-        <translation>,G=%d</translation>
-    </message>
-    <message>
-        <source>,B=%d</source>
-        <translation>,B=%d</translation>
-    </message>
-    <message>
-        <source>,W=%d</source>
-        <translation>,W=%d</translation>
-    </message>
-    <message>
         <source>M%dA%d Check grear,</source>
         <translation>M%dA%d 检测设备，</translation>
     </message>
@@ -853,8 +833,84 @@
         <translation>M%dA%d 读取版本，</translation>
     </message>
     <message>
-        <source>M%dA%d</source>
-        <translation>M%dA%d</translation>
+        <source> Gateway response time-out.<byte value="xd"/>
+</source>
+        <translation> 网关响应超时。<byte value="xd"/>
+</translation>
+    </message>
+    <message>
+        <source> OK.<byte value="xd"/>
+</source>
+        <translation> 成功。<byte value="xd"/>
+</translation>
+    </message>
+    <message>
+        <source> Slave time-out.<byte value="xd"/>
+</source>
+        <translation> 从机超时。<byte value="xd"/>
+</translation>
+    </message>
+    <message>
+        <source> Failure/Off line.<byte value="xd"/>
+</source>
+        <translation> 故障/离线。<byte value="xd"/>
+</translation>
+    </message>
+    <message>
+        <source> Failure.<byte value="xd"/>
+</source>
+        <translation> 失败。<byte value="xd"/>
+</translation>
+    </message>
+    <message>
+        <source>Response error.<byte value="xd"/>
+</source>
+        <translation>响应错误。<byte value="xd"/>
+</translation>
+    </message>
+    <message>
+        <source> success.</source>
+        <translation> 成功。</translation>
+    </message>
+    <message>
+        <source>, Status=Faulure.</source>
+        <translation>，状态=故障。</translation>
+    </message>
+    <message>
+        <source>, Status=OK.</source>
+        <translation>，状态=正常。</translation>
+    </message>
+    <message>
+        <source> success.Version=</source>
+        <translation> 成功。版本=</translation>
+    </message>
+    <message>
+        <source>ON:%d%%</source>
+        <translation>开:%d%%</translation>
+    </message>
+    <message>
+        <source>,TC:%dK</source>
+        <translation>,色温:%dK</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>正常</translation>
+    </message>
+    <message>
+        <source>Not OK or lamp faulure</source>
+        <translation>异常或灯具故障</translation>
+    </message>
+    <message>
+        <source>Failure</source>
+        <translation>故障</translation>
+    </message>
+    <message>
+        <source>Failure/Off line</source>
+        <translation>故障/离线</translation>
+    </message>
+    <message>
+        <source>0 (OFF)</source>
+        <translation>0（关）</translation>
     </message>
 </context>
 <context>
@@ -944,6 +1000,14 @@
     </message>
 </context>
 <context>
+    <name>QGuiApplication</name>
+    <message>
+        <source>QT_LAYOUT_DIRECTION</source>
+        <comment>Translate this string to the string &apos;LTR&apos; in left-to-right languages or to &apos;RTL&apos; in right-to-left languages (such as Hebrew and Arabic) to get proper widget layout.</comment>
+        <translation>LTR</translation>
+    </message>
+</context>
+<context>
     <name>SerialLine</name>
     <message>
         <source>%1 Open Failed.<byte value="xd"/>
@@ -1029,12 +1093,6 @@
         <translation>，状态=正常。</translation>
     </message>
     <message>
-        <source> <byte value="xd"/>
-</source>
-        <translation> <byte value="xd"/>
-</translation>
-    </message>
-    <message>
         <source> Slave time-out.<byte value="xd"/>
 </source>
         <translation> 从机超时。<byte value="xd"/>
@@ -1051,10 +1109,6 @@
 </source>
         <translation>响应错误。<byte value="xd"/>
 </translation>
-    </message>
-    <message>
-        <source>M%dA%d</source>
-        <translation>M%dA%d</translation>
     </message>
 </context>
 <context>

@@ -362,7 +362,7 @@ void PortSetting::storeGatewayOne(uint8_t model, uint8_t version)
     ProjectStore::Batch batch(store);
     if (!store.readSection(ProjectFile::Db, kGatewayOneSection))
         store.writeThrough(ProjectFile::Db, kGatewayOneSection, QStringLiteral("NAME"),
-                           QCoreApplication::translate("CPortSetting", "GatewayUnit1"));
+                           QStringLiteral("GatewayUnit1"));
     // Written only when they differ from what the project holds (defaults "FF" and "0").
     auto update = [&](const QString &key, const QString &stored, const QString &value) {
         if (store.read(ProjectFile::Db, kGatewayOneSection, key, stored) != value)

@@ -269,7 +269,7 @@ void StatusPoll::statusLevelAnswered(const Frame &answer)
         text += translated(QT_TRANSLATE_NOOP("StatusPoll", ", Status=OK."));
     }
     emit gearStateChanged(m_polled.gateway, m_polled.address);
-    log(text + translated(QT_TRANSLATE_NOOP("StatusPoll", " \r\n")));
+    log(text + QStringLiteral(" \r\n"));
     afterStatusLevel();
 }
 
@@ -349,7 +349,8 @@ void StatusPoll::setGatewayStatus(quint8 status)
 
 QString StatusPoll::gearLabel(const GearIndex &gear) const
 {
-    return numbered(translated(QT_TRANSLATE_NOOP("StatusPoll", "M%dA%d"))).arg(gear.gateway).arg(gear.address);
+    // A key, the same in every language.
+    return QStringLiteral("M%1A%2").arg(gear.gateway).arg(gear.address);
 }
 
 void StatusPoll::log(const QString &text)

@@ -7,6 +7,7 @@
 #include "cmainframe.h"
 #include "cmydevicelist.h"
 #include "filesizelimit.h"
+#include "cmytreectrldevice.h"
 #include "gatewaylink.h"
 #include "inprocesstransport.h"
 #include "installation.h"
@@ -18,8 +19,11 @@
 #include "simline.h"
 #include "statuspoll.h"
 #include "testfiles.h"
+#include "translationcheck.h"
+#include "widgetfit.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDialog>
 #include <QDir>
 #include <QDockWidget>
@@ -43,8 +47,11 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+#include <QRegularExpression>
 #include <functional>
 #include <memory>
+#include <optional>
 
 using namespace lumaro;
 
@@ -60,6 +67,41 @@ const QString kExitQuestion = QStringLiteral("Are you sure to exit?");
 QString testData(const QString &path)
 {
     return QDir(qEnvironmentVariable("LUMARO_TEST_DATA")).filePath(path);
+}
+
+// A menu's command by its text in the language of the run.
+QAction *menuAction(const QMenu *menu, const char *context, const char *source)
+{
+    const QString text = QCoreApplication::translate(context, source);
+    for (QAction *a : menu->actions()) {
+        if (a->text() == text)
+            return a;
+        if (a->menu())
+            if (QAction *inner = menuAction(a->menu(), context, source))
+                return inner;
+    }
+    return nullptr;
+}
+
+// Saved to LUMARO_SCREENSHOT_DIR when it is set, for looking at the windows by eye.
+void screenshot(QWidget *window, const QString &name)
+{
+    const QString dir = qEnvironmentVariable("LUMARO_SCREENSHOT_DIR");
+    if (!dir.isEmpty())
+        window->grab().save(QDir(dir).filePath(name + QStringLiteral(".png")));
+}
+
+// The words of a text in Latin letters, the keys (M1, M2A7, G0, COM3), the line's device and the
+// program's name left out.
+QStringList latinWords(QString text)
+{
+    static const QRegularExpression keys(QStringLiteral("\\b(M\\d+(A\\d+|G\\d+)?|G\\d+|A\\d+|COM\\d*|simline|Lumaro)\\b"));
+    static const QRegularExpression word(QStringLiteral("[A-Za-z]{2,}"));
+    text.remove(keys);
+    QStringList words;
+    for (auto it = word.globalMatch(text); it.hasNext();)
+        words << it.next().captured();
+    return words;
 }
 
 // The texts of a menu's items in order, separators left out; a submenu gives its title and
@@ -124,6 +166,8 @@ private slots:
     void scanSettingWithoutFinder();
     void messageBoxClosedWithoutAnswer_data();
     void messageBoxClosedWithoutAnswer();
+    void windowsInBothLanguages_data();
+    void windowsInBothLanguages();
 
 private:
     // A project folder from a fixture's db.ctt (none: the db.ctt already there), the shipped
@@ -1051,5 +1095,121 @@ void TestMainFrame::messageBoxClosedWithoutAnswer()
     QCOMPARE(prompter.ask(Prompter::Icon::Question, buttons, QStringLiteral("Go ahead?")), answer);
 }
 
-QTEST_MAIN(TestMainFrame)
+void TestMainFrame::windowsInBothLanguages_data()
+{
+    QTest::addColumn<bool>("chinese");
+    QTest::newRow("English") << false;
+    QTest::newRow("Chinese") << true;
+}
+
+// The demo project, its tree walked node by node, a poll cycle over its gear, and every dialog
+// of the main window at the size it opens with: nothing of a dialog is cut off, and in Chinese
+// every text asked for has its translation and the log holds no English word.
+void TestMainFrame::windowsInBothLanguages()
+{
+    QFETCH(bool, chinese);
+    std::optional<ChineseRun> chineseRun;
+    if (chinese)
+        chineseRun.emplace();
+    const QDir dir(m_dir->path());
+    const QDir source(qEnvironmentVariable("LUMARO_SOURCE_DIR"));
+    QByteArray db = readAll(source.filePath(QStringLiteral("data/demo/db.ctt")));
+    QVERIFY(db.startsWith("[B0]\r\n"));
+    QVERIFY(writeAll(dir.filePath(QStringLiteral("db.ctt")), db.insert(6, "PORTNAME=simline\r\n")));
+    QVERIFY(QFile::copy(source.filePath(QStringLiteral("data/DeviceType.ini")), dir.filePath(QStringLiteral("DeviceType.ini"))));
+    QVERIFY(writeAll(dir.filePath(QStringLiteral("softset.ini")), QByteArray("[SOFTWARE]\r\nCOMTIMEOUT=500\r\nLANGUAGE=")
+                                                                      + (chinese ? "1" : "0") + "\r\n"));
+    m_simLine = std::make_unique<sim::SimLine>(sim::Installation::demo());
+    const QString language = chinese ? QStringLiteral("-zh_CN") : QStringLiteral("-en");
+    QStringList cut;
+    // At the size it opens with, and at the size it asks for (a screenshot's or a window manager's).
+    const auto look = [&](QDialog *dialog, const QString &name) {
+        // As the event loop would, before the next paint: the layouts follow changed texts.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        cut += widgetfit::cutOff(dialog);
+        screenshot(dialog, name + language);
+        dialog->resize(dialog->sizeHint());
+        cut += widgetfit::cutOff(dialog);
+    };
+
+    createWindow();
+    runStartUp([&](QDialog *dialog) {
+        look(dialog, QStringLiteral("port-setting"));
+        dialog->findChild<QPushButton *>(QStringLiteral("openPort"))->click();
+    });
+    QVERIFY(m_core->line().isConnected());
+
+    // Every node once, with its context menu made (the menu asks for its texts).
+    auto *tree = m_window->findChild<CMyTreeCtrlDevice *>();
+    QVERIFY(tree);
+    QList<QTreeWidgetItem *> nodes;
+    for (QTreeWidgetItemIterator it(tree); *it; ++it)
+        nodes << *it;
+    QVERIFY(nodes.size() > 50);
+    for (QTreeWidgetItem *node : nodes) {
+        tree->setCurrentItem(node);
+        run(300);
+        std::unique_ptr<QMenu> menu(tree->createContextMenu(nullptr));
+    }
+    // A poll cycle over the demo's gear, with the gear list of gateway 1 in front.
+    tree->setCurrentItem(tree->topLevelItem(0)->child(0));
+    run(60000);
+    QVERIFY(m_core->data().gear(3, 10).stateKnown);
+    screenshot(m_window.get(), QStringLiteral("main-window") + language);
+
+    // The gateway dialog, to add and to edit, and the addressing test of a gear.
+    whenModal([&](QDialog *dialog) { look(dialog, QStringLiteral("add-gateway")); dialog->reject(); });
+    QAction *add = nullptr;
+    for (QAction *top : m_window->menuBar()->actions())
+        if (top->menu() && !add)
+            add = menuAction(top->menu(), "lumaro::CMainFrame", "&Add Gateway...");
+    QVERIFY(add);
+    add->trigger();
+    QTreeWidgetItem *gateway = tree->topLevelItem(0)->child(0);
+    tree->setCurrentItem(gateway);
+    std::unique_ptr<QMenu> gatewayMenu(tree->createContextMenu(nullptr));
+    QAction *edit = menuAction(gatewayMenu.get(), "CMyTreeCtrlDevice", "&Edit...");
+    QVERIFY(edit);
+    whenModal([&](QDialog *dialog) { look(dialog, QStringLiteral("edit-gateway")); dialog->reject(); });
+    edit->trigger();
+    QTreeWidgetItem *gear = nullptr;
+    for (QTreeWidgetItem *node : nodes)
+        if (!gear && node->text(0).endsWith(QLatin1String("#A0")))
+            gear = node;
+    QVERIFY(gear);
+    tree->setCurrentItem(gear);
+    std::unique_ptr<QMenu> gearMenu(tree->createContextMenu(nullptr));
+    for (const char *command : {"&Off", "Recall M&ax Level", "Test Addressing"}) {
+        QAction *a = menuAction(gearMenu.get(), "CMyTreeCtrlDevice", command);
+        QVERIFY2(a, command);
+        if (qstrcmp(command, "Test Addressing") == 0) {
+            whenModal([&](QDialog *dialog) {
+                if (auto *box = dialog->findChild<QCheckBox *>(QStringLiteral("offMax")))
+                    box->setChecked(true);
+                run(3000);
+                look(dialog, QStringLiteral("test-addressing"));
+                dialog->reject();
+            });
+        }
+        a->trigger();
+        run(1000);
+    }
+    m_prompter.script(Prompter::Answer::Yes);
+    QVERIFY(m_window->close());
+
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(u'\n')));
+    if (!chinese)
+        return;
+    QVERIFY_ALL_TRANSLATED(*chineseRun);
+    QCOMPARE(m_prompter.texts(), QStringList{chineseRun->text("lumaro::CMainFrame", "Are you sure to exit?")});
+    const QStringList lines = logFileLines();
+    QVERIFY2(lines.size() > 60, qPrintable(lines.join(u'\n')));
+    QStringList english;
+    for (const QString &line : lines)
+        if (!latinWords(line.mid(kPrefix.size())).isEmpty())
+            english << line;
+    QVERIFY2(english.isEmpty(), qPrintable(english.join(u'\n')));
+}
+
+LUMARO_TEST_MAIN(TestMainFrame)
 #include "tst_mainframe.moc"

@@ -4,7 +4,9 @@
 #include "caddgateway.h"
 #include "gatewayfixture.h"
 #include "requesterid.h"
+#include "translationcheck.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -299,5 +301,5 @@ void TestAddGateway::dialogAddsThroughItsControls()
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
 }
 
-QTEST_MAIN(TestAddGateway)
+LUMARO_TEST_MAIN(TestAddGateway)
 #include "tst_addgateway.moc"

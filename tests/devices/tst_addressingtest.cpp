@@ -2,7 +2,9 @@
 // the whole gateway, the exclusive mode boxes, and the stop, driven interval by interval.
 #include "ctestadressing.h"
 #include "devicefixture.h"
+#include "translationcheck.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -174,5 +176,5 @@ void TestAddressingTest::uncheckAndCloseStop()
     QVERIFY(fx.poll->isEnabled());
 }
 
-QTEST_MAIN(TestAddressingTest)
+LUMARO_TEST_MAIN(TestAddressingTest)
 #include "tst_addressingtest.moc"

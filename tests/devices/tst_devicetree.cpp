@@ -2,7 +2,9 @@
 // selection, the context menus, and the frames and log lines of its direct commands.
 #include "cmytreectrldevice.h"
 #include "devicefixture.h"
+#include "translationcheck.h"
 
+#include <QApplication>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
@@ -642,5 +644,5 @@ void TestDeviceTree::demoProject()
     menu->grab().save(shots + QStringLiteral("/devicetree-gatewaymenu.png"));
 }
 
-QTEST_MAIN(TestDeviceTree)
+LUMARO_TEST_MAIN(TestDeviceTree)
 #include "tst_devicetree.moc"

@@ -5,7 +5,9 @@
 #include "gatewayfixture.h"
 #include "gatewaylist.h"
 #include "simgateway.h"
+#include "translationcheck.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QSet>
 #include <QSignalSpy>
@@ -400,5 +402,5 @@ void TestGatewayList::viewOfDemoProject()
 
 }
 
-QTEST_MAIN(TestGatewayList)
+LUMARO_TEST_MAIN(TestGatewayList)
 #include "tst_gatewaylist.moc"

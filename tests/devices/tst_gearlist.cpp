@@ -19,7 +19,9 @@
 #include "softwaresettings.h"
 #include "statuspoll.h"
 #include "clock.h"
+#include "translationcheck.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -547,5 +549,5 @@ void TestGearList::windowShowsTheDemo()
         QVERIFY(view.grab().save(shot));
 }
 
-QTEST_MAIN(TestGearList)
+LUMARO_TEST_MAIN(TestGearList)
 #include "tst_gearlist.moc"

@@ -369,8 +369,13 @@ void TestLumaro::demoRun()
     QVERIFY(writeAll(dir.filePath(QStringLiteral("softset.ini")),
                      "[SOFTWARE]\r\nCOMTIMEOUT=500\r\nALLCHECKTHREADCOUNT=1\r\nLANGUAGE=" + language.toLatin1() + "\r\n"));
 
+    // The program notes every text it asked for that has no Chinese translation.
+    const QString untranslated = m_dir.filePath(QStringLiteral("untranslated-") + language + QStringLiteral(".txt"));
+    QFile::remove(untranslated);
+    qputenv("LUMARO_UNTRANSLATED_REPORT", untranslated.toLocal8Bit());
     const QDate startDay = QDate::currentDate();
     startLumaro({QStringLiteral("--port"), lineA, QStringLiteral("--port"), lineB, dir.path()});
+    qunsetenv("LUMARO_UNTRANSLATED_REPORT");
 
     // After the ten-second countdown the dialog searches every port (the system's first) for
     // gateway 1; it answers on the second line, and its model and version go to db.ctt at once.
@@ -388,6 +393,9 @@ void TestLumaro::demoRun()
     QTRY_VERIFY_WITH_TIMEOUT(m_simBTrace.contains("<- 03 43 14 40 00 01"), kEventMs);
     QVERIFY(m_lumaro.state() == QProcess::Running);
     terminateLumaro();
+    QVERIFY2(QFile::exists(untranslated), "the program wrote no report of untranslated texts");
+    const QByteArray missing = readAll(untranslated);
+    QVERIFY2(missing.isEmpty(), missing.constData());
 
     // Every gear as the simulated bus has it; the gear missing on the bus is not answering.
     const sim::Installation demo = sim::Installation::demo();

@@ -10,7 +10,9 @@
 #include "recordinglog.h"
 #include "scriptedprompter.h"
 #include "serialline.h"
+#include "translationcheck.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QProcess>
@@ -137,5 +139,5 @@ void TestPortSearch::findsGatewayOneOnTheSecondLine()
     line.closeLine();
 }
 
-QTEST_MAIN(TestPortSearch)
+LUMARO_TEST_MAIN(TestPortSearch)
 #include "tst_portsearch.moc"

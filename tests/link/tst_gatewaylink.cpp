@@ -5,6 +5,7 @@
 #include "requester.h"
 #include "requesterid.h"
 #include "scriptedprompter.h"
+#include "translationcheck.h"
 
 #include <QTest>
 
@@ -363,5 +364,5 @@ void TestGatewayLink::ticksNeededOnlyWhileBusy()
     QCOMPARE(changes, (QList<bool>{true, false, true, false}));
 }
 
-QTEST_GUILESS_MAIN(TestGatewayLink)
+LUMARO_TEST_GUILESS_MAIN(TestGatewayLink)
 #include "tst_gatewaylink.moc"

@@ -10,6 +10,7 @@
 #include "requesterid.h"
 #include "scriptedprompter.h"
 #include "simline.h"
+#include "translationcheck.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -101,5 +102,5 @@ void TestLinkSim::commandToAllGateways()
                 QCOMPARE(gear->actualLevel(), uint8_t(0));
 }
 
-QTEST_GUILESS_MAIN(TestLinkSim)
+LUMARO_TEST_GUILESS_MAIN(TestLinkSim)
 #include "tst_linksim.moc"

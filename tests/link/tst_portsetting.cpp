@@ -15,6 +15,7 @@
 #include "scriptedprompter.h"
 #include "serialline.h"
 #include "simline.h"
+#include "translationcheck.h"
 
 #include <QFile>
 #include <QSignalSpy>
@@ -496,5 +497,5 @@ void TestPortSetting::answersOutsideSearch()
     QCOMPARE(stored("M1", "NAME"), QStringLiteral("<missing>"));
 }
 
-QTEST_GUILESS_MAIN(TestPortSetting)
+LUMARO_TEST_GUILESS_MAIN(TestPortSetting)
 #include "tst_portsetting.moc"

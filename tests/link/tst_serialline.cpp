@@ -11,6 +11,7 @@
 #include "scriptedprompter.h"
 #include "serialline.h"
 #include "transport.h"
+#include "translationcheck.h"
 
 #include <QFile>
 #include <QSignalSpy>
@@ -310,5 +311,5 @@ void TestSerialLine::lostAdapterClosesLine()
     QCOMPARE(lines().last(), QStringLiteral("COM close Failed.\r\n"));
 }
 
-QTEST_GUILESS_MAIN(TestSerialLine)
+LUMARO_TEST_GUILESS_MAIN(TestSerialLine)
 #include "tst_serialline.moc"

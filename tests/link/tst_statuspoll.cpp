@@ -13,6 +13,7 @@
 #include "simline.h"
 #include "softwaresettings.h"
 #include "statuspoll.h"
+#include "translationcheck.h"
 
 #include <QFile>
 #include <QSignalSpy>
@@ -670,5 +671,5 @@ void TestStatusPoll::removedGearIsNotQueried()
     QCOMPARE(written().last(), frame("014304400001"));
 }
 
-QTEST_GUILESS_MAIN(TestStatusPoll)
+LUMARO_TEST_GUILESS_MAIN(TestStatusPoll)
 #include "tst_statuspoll.moc"
