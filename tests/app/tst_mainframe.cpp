@@ -5,6 +5,7 @@
 #include "appcore.h"
 #include "clock.h"
 #include "cmainframe.h"
+#include "coutputlist.h"
 #include "gatewaylink.h"
 #include "inprocesstransport.h"
 #include "installation.h"
@@ -23,7 +24,6 @@
 #include <QFile>
 #include <QLabel>
 #include <QLayout>
-#include <QListView>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
@@ -354,10 +354,14 @@ void TestMainFrame::startUp()
     QCOMPARE(deviceTabs->widget(0), tree);
     QCOMPARE(logTabs->count(), 1);
     QCOMPARE(logTabs->tabText(0), QStringLiteral("Log"));
-    auto *logList = qobject_cast<QListView *>(logTabs->widget(0));
-    QVERIFY(logList);
-    QCOMPARE(logList->model()->rowCount(), 3);
-    QCOMPARE(logList->model()->index(2, 0).data().toString(), kPrefix + QStringLiteral("simline,9600,N,8,2 Open  success."));
+    auto *logPane = qobject_cast<COutputList *>(logTabs->widget(0));
+    QVERIFY(logPane);
+    logPane->showNewEntries();
+    QCOMPARE(logPane->toPlainText().split(u'\n'), (QStringList{
+        kPrefix + QStringLiteral("Lumaro software open success."),
+        kPrefix + QStringLiteral("Loading data,Please wait ... Finish."),
+        kPrefix + QStringLiteral("simline,9600,N,8,2 Open  success."),
+    }));
 }
 
 void TestMainFrame::menus_data()
