@@ -279,8 +279,12 @@ Figures run(const Mode &mode)
 
     stop(lumaro);
     stop(sim);
-    if (!running || !cpuBefore || !cpuAfter || !peakKb)
-        return failed(QStringLiteral("Lumaro ended during the measurement"));
+    if (!running)
+        return failed(QStringLiteral("Lumaro ended during the measurement (exit status %1%2)")
+                          .arg(lumaro.exitCode())
+                          .arg(lumaro.exitStatus() == QProcess::CrashExit ? QStringLiteral(", crashed") : QString()));
+    if (!cpuBefore || !cpuAfter || !peakKb)
+        return failed(QStringLiteral("cannot read the figures of Lumaro"));
     if (mode.largest && !complete)
         return failed(QStringLiteral("the poll did not complete a cycle within %1 min").arg(kCycleLimitMs / 60000));
 

@@ -5,6 +5,7 @@
 #include "coutputlist.h"
 #include "logbook.h"
 
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -114,6 +115,7 @@ void TestOutputList::batchIsOneEdit()
 {
     LogBook log(m_tmp->path(), m_clock);
     COutputList pane(log);
+    pane.resize(400, 120);
     QSignalSpy edits(pane.document(), &QTextDocument::contentsChange);
     // Text given to the book waits for the batch: the pane does not change at once.
     for (const QString &line : numberedLines(1, 40))
@@ -126,6 +128,9 @@ void TestOutputList::batchIsOneEdit()
     QVERIFY(!pane.hasUnshownEntries());
     QCOMPARE(pane.document()->blockCount(), 40);
     QCOMPARE(edits.count(), 1);
+    // The last line is in view.
+    QVERIFY(pane.verticalScrollBar()->maximum() > 0);
+    QCOMPARE(pane.verticalScrollBar()->value(), pane.verticalScrollBar()->maximum());
 }
 
 QTEST_MAIN(TestOutputList)
