@@ -35,66 +35,63 @@ COutputList::COutputList(LogBook &log, QWidget *parent) : QPlainTextEdit(parent)
     setMaximumBlockCount(4 * LogBook::kMaxEntries);
 
     m_batchTimer.setSingleShot(true);
-    m_batchTimer.setInterval(kBatchMs);
     connect(&m_batchTimer, &QTimer::timeout, this, &COutputList::showNewEntries);
-    connect(&log, &LogBook::changed, this, [this] {
-        if (!m_batchTimer.isActive())
-            m_batchTimer.start();
-    });
+    connect(&log, &LogBook::changed, this, &COutputList::scheduleBatch);
     showNewEntries();
+}
+
+void COutputList::scheduleBatch()
+{
+    if (m_batchTimer.isActive())
+        return;
+    const qint64 since = m_sinceBatch.isValid() ? m_sinceBatch.elapsed() : kMinBatchIntervalMs;
+    m_batchTimer.start(int(qBound<qint64>(0, kMinBatchIntervalMs - since, qint64(kMinBatchIntervalMs))));
 }
 
 void COutputList::showNewEntries()
 {
     m_batchTimer.stop();
+    m_sinceBatch.start();
     const QStringList &entries = m_log.entries();
-    if (m_log.dropCount() != m_shownDropCount || entries.size() < m_shownEntries) {
-        rebuild();
-        return;
+    const bool startOver = m_log.dropCount() != m_shownDropCount || entries.size() < m_shownEntries;
+    if (startOver) {
+        // Lines left the book: the pane starts over with what the book holds now.
+        m_shownDropCount = m_log.dropCount();
+        m_shownEntries = 0;
+        m_shownLastLength = 0;
+        clear();
     }
 
     const qsizetype lastLength = m_shownEntries > 0 ? entries[m_shownEntries - 1].size() : 0;
     const bool lastGrew = lastLength != m_shownLastLength;
-    if (!lastGrew && entries.size() == m_shownEntries)
+    if (!lastGrew && entries.size() == m_shownEntries) {
+        if (startOver)
+            selectLastLine();
         return;
+    }
 
+    // The whole batch is one edit of the document, laid out once.
+    QTextCursor end(document());
+    end.movePosition(QTextCursor::End);
+    end.beginEditBlock();
     if (lastGrew) {
         // The rest of the line that the pane shows last: the result of its request.
-        QTextCursor end(document());
-        end.movePosition(QTextCursor::End);
         const QString &entry = entries[m_shownEntries - 1];
-        const QString whole = shown(entry);
-        const QString before = shown(QStringView(entry).left(m_shownLastLength));
-        end.insertText(whole.mid(before.size()));
-        m_shownLastLength = lastLength;
+        end.insertText(shown(entry).mid(shown(QStringView(entry).left(m_shownLastLength)).size()));
     }
-    appendEntries(m_shownEntries);
-    selectLastLine();
-}
-
-void COutputList::rebuild()
-{
-    m_shownDropCount = m_log.dropCount();
-    m_shownEntries = 0;
-    m_shownLastLength = 0;
-    clear();
-    appendEntries(0);
-    selectLastLine();
-}
-
-void COutputList::appendEntries(qsizetype from)
-{
-    const QStringList &entries = m_log.entries();
-    if (from >= entries.size())
-        return;
-    QStringList lines;
-    lines.reserve(entries.size() - from);
-    for (qsizetype i = from; i < entries.size(); ++i)
-        lines.append(shown(entries[i]));
-    // One edit for the whole batch; appendPlainText starts it on a line of its own.
-    appendPlainText(lines.join(u'\n'));
+    if (entries.size() > m_shownEntries) {
+        QStringList lines;
+        lines.reserve(entries.size() - m_shownEntries);
+        for (qsizetype i = m_shownEntries; i < entries.size(); ++i)
+            lines.append(shown(entries[i]));
+        if (m_shownEntries > 0)
+            end.insertBlock();
+        end.insertText(lines.join(u'\n'));
+    }
+    end.endEditBlock();
     m_shownEntries = entries.size();
     m_shownLastLength = entries.last().size();
+    selectLastLine();
 }
 
 void COutputList::selectLastLine()
