@@ -13,7 +13,7 @@ const QLatin1String kLineEnd("\r\n");
 }
 
 LogBook::LogBook(QString workingFolder, const Clock &clock, QObject *parent)
-    : QAbstractListModel(parent), m_folder(std::move(workingFolder)), m_clock(clock)
+    : QObject(parent), m_folder(std::move(workingFolder)), m_clock(clock)
 {
 }
 
@@ -50,31 +50,23 @@ void LogBook::writePending()
 
 void LogBook::addText(const QString &text)
 {
-    if (m_newLine) {
-        const int row = int(m_entries.size());
-        beginInsertRows({}, row, row);
-        m_entries.append(linePrefix(m_clock.now()) + text);
-        endInsertRows();
-        emit currentEntryChanged(row);
-    } else if (!m_entries.isEmpty()) {
-        const int row = int(m_entries.size()) - 1;
+    const QDateTime now = m_clock.now();
+    if (m_newLine)
+        m_entries.append(linePrefix(now) + text);
+    else if (!m_entries.isEmpty())
         m_entries.last() += text;
-        emit dataChanged(index(row), index(row));
-        emit currentEntryChanged(row);
-    }
 
-    const bool dayChanged = m_clock.now().date().day() != m_logDay;
-    if ((m_entries.size() > kMaxEntries || dayChanged) && text.endsWith(kLineEnd)) {
-        if (!writeLogFile(true))
-            return;
-        const QString last = m_entries.isEmpty() ? QString() : m_entries.last();
-        beginResetModel();
-        m_entries.clear();
-        if (!last.isNull())
-            m_entries.append(last);
-        endResetModel();
-        if (!m_entries.isEmpty())
-            emit currentEntryChanged(0);
+    const bool dayChanged = now.date().day() != m_logDay;
+    if ((m_entries.size() > kMaxEntries || dayChanged) && text.endsWith(kLineEnd) && writeLogFile(true))
+        dropAllButLast();
+    emit changed();
+}
+
+void LogBook::dropAllButLast()
+{
+    if (m_entries.size() > 1) {
+        m_entries.remove(0, m_entries.size() - 1);
+        ++m_dropCount;
     }
 }
 
@@ -125,9 +117,9 @@ bool LogBook::writeLogFile(bool allButLast)
             file.resize(before + (whole > 0 ? ends[whole - 1] : 0));
             // What reached the file leaves the book, so that the next write does not repeat it.
             if (whole > 0) {
-                beginRemoveRows({}, 0, int(whole) - 1);
                 m_entries.remove(0, whole);
-                endRemoveRows();
+                ++m_dropCount;
+                emit changed();
             }
         }
         file.close();
@@ -147,9 +139,9 @@ bool LogBook::clear()
 {
     if (!writeLogFile(false))
         return false;
-    beginResetModel();
     m_entries.clear();
-    endResetModel();
+    ++m_dropCount;
+    emit changed();
     return true;
 }
 
@@ -162,24 +154,6 @@ void LogBook::deleteOldLogFiles()
         if ((born.isValid() && born < limit) || f.lastModified() < limit)
             QFile::remove(f.absoluteFilePath());
     }
-}
-
-int LogBook::rowCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : int(m_entries.size());
-}
-
-QVariant LogBook::data(const QModelIndex &index, int role) const
-{
-    if (!index.isValid() || index.row() >= m_entries.size())
-        return {};
-    if (role == Qt::DisplayRole) {
-        QString s = m_entries[index.row()];
-        if (s.endsWith(kLineEnd))
-            s.chop(2);
-        return s;
-    }
-    return {};
 }
 
 }  // namespace lumaro

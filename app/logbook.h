@@ -2,8 +2,8 @@
 
 #include "logsink.h"
 
-#include <QAbstractListModel>
 #include <QDate>
+#include <QObject>
 #include <QStringList>
 
 namespace lumaro {
@@ -13,8 +13,9 @@ class Clock;
 // The log of the main window: one entry per line, each with its time prefix and trailing CR LF.
 // Text collects in the pending text of the current line until it is written. The book keeps about
 // 250 entries; older ones go to the daily file "<date>-log.txt" of the working folder, and daily
-// files older than the configured number of days are deleted. The log pane shows this model.
-class LogBook final : public QAbstractListModel, public LogSink
+// files older than the configured number of days are deleted. The log pane shows the entries; it
+// learns of changes through changed() and reads what is new when it next redraws.
+class LogBook final : public QObject, public LogSink
 {
     Q_OBJECT
 public:
@@ -31,6 +32,9 @@ public:
     QString pending() const override { return m_pending; }
 
     const QStringList &entries() const { return m_entries; }
+    // How often entries were dropped from the book (moved to the file, or cleared). While it
+    // stays the same, the book only grew at its end: new entries, or text added to the last one.
+    int dropCount() const { return m_dropCount; }
     // Ends a line that is still waiting for the rest of its text (the result of a request that
     // will not come), so that the next text starts a line of its own.
     void endOpenLine();
@@ -46,15 +50,13 @@ public:
     QString dailyFilePath() const;
     static QString linePrefix(const QDateTime &t);
 
-    int rowCount(const QModelIndex &parent = {}) const override;
-    QVariant data(const QModelIndex &index, int role) const override;
-
 signals:
-    // The entry that the pane should select (the one just added or extended).
-    void currentEntryChanged(int row);
+    // Entries were added, extended or dropped. The last entry is the one the pane selects.
+    void changed();
 
 private:
     void addText(const QString &text);
+    void dropAllButLast();
     void deleteOldLogFiles();
 
     QString m_folder;
@@ -65,6 +67,7 @@ private:
     bool m_newLine = true;
     int m_logDay = 0;   // day of the month of the last file write; 0 = none yet
     QString m_fileError;
+    int m_dropCount = 0;
 };
 
 }  // namespace lumaro

@@ -69,7 +69,6 @@ void TestLogBook::linesAreBuiltFromPieces()
         kPrefix + QStringLiteral("Loading data,Please wait ... Finish.\r\n"),
         QStringLiteral("2024-05-17  08:09:12  >M1A5 OFF ... OK.\r\n"),
     }));
-    QCOMPARE(log.data(log.index(2), Qt::DisplayRole).toString(), QStringLiteral("2024-05-17  08:09:12  >M1A5 OFF ... OK."));
 }
 
 void TestLogBook::shortPendingTextWaits()

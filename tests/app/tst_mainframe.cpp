@@ -6,8 +6,9 @@
 #include "clock.h"
 #include "cmainframe.h"
 #include "cmydevicelist.h"
-#include "filesizelimit.h"
 #include "cmytreectrldevice.h"
+#include "coutputlist.h"
+#include "filesizelimit.h"
 #include "gatewaylink.h"
 #include "inprocesstransport.h"
 #include "installation.h"
@@ -31,7 +32,6 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLayout>
-#include <QListView>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
@@ -417,10 +417,14 @@ void TestMainFrame::startUp()
     QCOMPARE(deviceTabs->widget(0), tree);
     QCOMPARE(logTabs->count(), 1);
     QCOMPARE(logTabs->tabText(0), QStringLiteral("Log"));
-    auto *logList = qobject_cast<QListView *>(logTabs->widget(0));
-    QVERIFY(logList);
-    QCOMPARE(logList->model()->rowCount(), 3);
-    QCOMPARE(logList->model()->index(2, 0).data().toString(), kPrefix + QStringLiteral("simline,9600,N,8,2 Open  success."));
+    auto *logPane = qobject_cast<COutputList *>(logTabs->widget(0));
+    QVERIFY(logPane);
+    logPane->showNewEntries();
+    QCOMPARE(logPane->toPlainText().split(u'\n'), (QStringList{
+        kPrefix + QStringLiteral("Lumaro software open success."),
+        kPrefix + QStringLiteral("Loading data,Please wait ... Finish."),
+        kPrefix + QStringLiteral("simline,9600,N,8,2 Open  success."),
+    }));
 }
 
 void TestMainFrame::menus_data()
@@ -1012,17 +1016,15 @@ void TestMainFrame::gearListFollowsTheSelection()
         return n;
     };
     // The gear list's own requests are logged as " Check ... ", " Query ... " after the gear's key
-    // (the background poll's as " Check gear ... "). The book keeps only its last lines: count them
-    // as they arrive.
+    // (the background poll's as " Check gear ... "). The book keeps only its last lines: take each
+    // as it starts, when it is the last entry and its result has not come yet.
     QStringList requests;
     QObject scope;   // ends the connection with the test
-    connect(&m_core->log(), &QAbstractItemModel::rowsInserted, &scope, [this, &requests](const QModelIndex &, int first, int last) {
-        static const QRegularExpression gearList(QStringLiteral(">M\\d+A\\d+ (Check|Query) \\.\\.\\. "));
-        for (int row = first; row <= last; ++row) {
-            const QString line = m_core->log().index(row).data().toString();
-            if (gearList.match(line).hasMatch())
-                requests.append(line);
-        }
+    connect(&m_core->log(), &LogBook::changed, &scope, [this, &requests] {
+        static const QRegularExpression gearList(QStringLiteral(">M\\d+A\\d+ (Check|Query) \\.\\.\\. $"));
+        const QStringList &entries = m_core->log().entries();
+        if (!entries.isEmpty() && gearList.match(entries.last()).hasMatch())
+            requests.append(entries.last());
     });
     auto gearListRequests = [&requests] { return requests; };
 
