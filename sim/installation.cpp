@@ -222,7 +222,18 @@ Installation Installation::fromFile(const QString &path)
                              .arg(path, file.errorString());
         return failed;
     }
-    return fromText(file.readAll(), path);
+    // Sixteen gateways of 64 gear with every key set take well under a megabyte; anything
+    // larger is not an installation file (or a device that never ends, such as /dev/zero).
+    const QByteArray text = file.read(kMaxFileBytes + 1);
+    if (text.size() > kMaxFileBytes) {
+        Installation failed;
+        failed.m_error = QCoreApplication::translate("Installation",
+                                                     "The installation file %1 is larger than %2 MiB")
+                             .arg(path)
+                             .arg(kMaxFileBytes / (1024 * 1024));
+        return failed;
+    }
+    return fromText(text, path);
 }
 
 Installation Installation::fromText(QByteArrayView text, const QString &origin)
