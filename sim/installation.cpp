@@ -197,6 +197,12 @@ public:
         flag("POWERCYCLE", [&](bool v) { gear.setPowerCycleSeen(v); });
         flag("SILENT", [&](bool v) { gear.setResponds(!v); });
         level("LEVEL", 0, 254, [&](uint8_t v) { gear.setActualLevel(v); }, [&] { return gear.actualLevel(); });
+        // A later section of the same gear may narrow the limits around a level that an earlier
+        // one set; the level follows them, as a gear's does when SET MAX LEVEL or SET MIN LEVEL
+        // arrives.
+        const uint8_t actual = gear.actualLevel();
+        if (actual != 0 && (actual < gear.minLevel() || actual > gear.maxLevel()))
+            gear.setActualLevel(actual);
 
         for (const IniDocument::Entry &e : std::as_const(last))
             warn(e.line, QCoreApplication::translate("Installation", "unknown key %1").arg(e.key));

@@ -10,6 +10,7 @@
 #include "simline.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 
 using namespace lumaro;
@@ -23,11 +24,14 @@ const SimLine &demoLine()
     return line;
 }
 
-void require(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
+// Names the broken promise before stopping, so that a finding explains itself.
+#define REQUIRE(condition)                                                 \
+    do {                                                                   \
+        if (!(condition)) {                                                \
+            std::fprintf(stderr, "broken: %s (line %d)\n", #condition, __LINE__); \
+            std::abort();                                                  \
+        }                                                                  \
+    } while (false)
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
@@ -52,9 +56,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     port.setTracer([&](bool outgoing, const QByteArray &frame) {
         if (!outgoing || !checkAnswers)
             return;
-        require(Frame::check(frame) == FrameError::None);
-        require(frame.size() <= protocol::kMaxAnswer);
-        require(line.gateway(uint8_t(frame[0])) != nullptr);
+        REQUIRE(Frame::check(frame) == FrameError::None);
+        REQUIRE(frame.size() <= protocol::kMaxAnswer);
+        REQUIRE(line.gateway(uint8_t(frame[0])) != nullptr);
     });
 
     qint64 now = 0;
@@ -95,13 +99,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             port.consumeOutput(next() * 8);
             break;
         }
-        require(port.queuedBytes() <= LinePort::kReceiveBufferBytes);
-        require(port.output().size() <= LinePort::kOutputBufferBytes);
+        REQUIRE(port.queuedBytes() <= LinePort::kReceiveBufferBytes);
+        REQUIRE(port.output().size() <= LinePort::kOutputBufferBytes);
     }
     // A full receive buffer is served within minutes even with the longest delay; a day later
     // nothing is left to do.
     now += qint64(24) * 3600 * 1000;
     port.runUntil(now);
-    require(!port.isServing() && port.queuedBytes() == 0 && !port.nextEventAt());
+    REQUIRE(!port.isServing() && port.queuedBytes() == 0 && !port.nextEventAt());
     return 0;
 }

@@ -71,6 +71,8 @@ private slots:
     void readsEveryKey();
     void warnings_data();
     void warnings();
+    void repeatedGearSectionKeepsTheLevelInItsLimits_data();
+    void repeatedGearSectionKeepsTheLevelInItsLimits();
     void refusedFiles_data();
     void refusedFiles();
     void demoInstallation();
@@ -156,6 +158,27 @@ void TestSimInstallation::warnings()
     const Installation inst = Installation::fromText(text);
     QVERIFY(inst.isValid());
     QCOMPARE(inst.warnings(), QStringList{warning});
+}
+
+void TestSimInstallation::repeatedGearSectionKeepsTheLevelInItsLimits_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<int>("level");
+
+    QTest::newRow("MAX below the earlier LEVEL") << QByteArray("[M1A5]\nLEVEL=254\n[M1A5]\nMAX=200\n") << 200;
+    QTest::newRow("PHYMIN above the earlier LEVEL") << QByteArray("[M1A5]\nPHYMIN=1\nLEVEL=10\n[M1A5]\nPHYMIN=85\n")
+                                                    << 85;
+    QTest::newRow("off stays off") << QByteArray("[M1A5]\nLEVEL=0\n[M1A5]\nMIN=100\n") << 0;
+}
+
+void TestSimInstallation::repeatedGearSectionKeepsTheLevelInItsLimits()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(int, level);
+
+    const Installation inst = Installation::fromText(text);
+    QCOMPARE(inst.warnings(), QStringList());
+    QCOMPARE(int(inst.gateway(1)->gear(5)->actualLevel()), level);
 }
 
 void TestSimInstallation::refusedFiles_data()
