@@ -3,6 +3,7 @@
 // of its variables, and the line built from it answers a status query of every gear (and of an
 // empty short address) with a well-formed frame.
 #include "frame.h"
+#include "fuzzdefaults.h"
 #include "installation.h"
 #include "protocol.h"
 #include "simline.h"
@@ -24,6 +25,12 @@ namespace {
         }                                                                  \
     } while (false)
 }  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
+{
+    defaultMaxLen(argc, argv, "-max_len=1024");
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

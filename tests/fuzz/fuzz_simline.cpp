@@ -4,6 +4,7 @@
 // Whatever arrives, the buffers stay within their bounds, every answer is a well-formed frame of
 // a gateway on the line, and the line falls quiet once the master stops talking.
 #include "frame.h"
+#include "fuzzdefaults.h"
 #include "installation.h"
 #include "lineport.h"
 #include "protocol.h"
@@ -33,6 +34,12 @@ const SimLine &demoLine()
         }                                                                  \
     } while (false)
 }  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
+{
+    defaultMaxLen(argc, argv, "-max_len=2048");
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
