@@ -197,6 +197,12 @@ public:
         flag("POWERCYCLE", [&](bool v) { gear.setPowerCycleSeen(v); });
         flag("SILENT", [&](bool v) { gear.setResponds(!v); });
         level("LEVEL", 0, 254, [&](uint8_t v) { gear.setActualLevel(v); }, [&] { return gear.actualLevel(); });
+        // A later section of the same gear may narrow the limits around a level that an earlier
+        // one set; the level follows them, as a gear's does when SET MAX LEVEL or SET MIN LEVEL
+        // arrives.
+        const uint8_t actual = gear.actualLevel();
+        if (actual != 0 && (actual < gear.minLevel() || actual > gear.maxLevel()))
+            gear.setActualLevel(actual);
 
         for (const IniDocument::Entry &e : std::as_const(last))
             warn(e.line, QCoreApplication::translate("Installation", "unknown key %1").arg(e.key));
@@ -222,7 +228,18 @@ Installation Installation::fromFile(const QString &path)
                              .arg(path, file.errorString());
         return failed;
     }
-    return fromText(file.readAll(), path);
+    // Sixteen gateways of 64 gear with every key set take well under a megabyte; anything
+    // larger is not an installation file (or a device that never ends, such as /dev/zero).
+    const QByteArray text = file.read(kMaxFileBytes + 1);
+    if (text.size() > kMaxFileBytes) {
+        Installation failed;
+        failed.m_error = QCoreApplication::translate("Installation",
+                                                     "The installation file %1 is larger than %2 MiB")
+                             .arg(path)
+                             .arg(kMaxFileBytes / (1024 * 1024));
+        return failed;
+    }
+    return fromText(text, path);
 }
 
 Installation Installation::fromText(QByteArrayView text, const QString &origin)

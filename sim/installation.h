@@ -15,11 +15,13 @@ namespace lumaro::sim {
 // A gear section puts its gateway on the line even without a gateway section.
 //
 // Unknown sections and keys, and values out of range, are reported as warnings and skipped, so
-// that a typing error shows instead of silently giving a default. Only an unreadable file is an
-// error.
+// that a typing error shows instead of silently giving a default. Only an unreadable file, or one
+// larger than kMaxFileBytes, is an error.
 class Installation
 {
 public:
+    static constexpr qint64 kMaxFileBytes = 4 * 1024 * 1024;
+
     // The demo installation compiled into the program (data/demo/installation.ini).
     static Installation demo();
     static Installation fromFile(const QString &path);

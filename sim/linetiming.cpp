@@ -5,6 +5,11 @@
 
 namespace lumaro::sim {
 
+bool LineTiming::isSupportedBaud(int baud)
+{
+    return std::find(kBaudRates.begin(), kBaudRates.end(), baud) != kBaudRates.end();
+}
+
 int LineTiming::bytesMs(int count) const
 {
     return int(std::ceil(count * characterMs()));
@@ -18,8 +23,8 @@ int LineTiming::silenceGapMs() const
 
 int LineTiming::answerDelayMs(int requestBytes, int answerBytes, int busFrames, int extraDelayMs) const
 {
-    return bytesMs(requestBytes) + kGatewayProcessingMs + busFrames * kDaliFrameMs + std::max(0, extraDelayMs)
-        + bytesMs(answerBytes);
+    return bytesMs(requestBytes) + kGatewayProcessingMs + busFrames * kDaliFrameMs
+        + std::clamp(extraDelayMs, 0, kMaxExtraDelayMs) + bytesMs(answerBytes);
 }
 
 }  // namespace lumaro::sim

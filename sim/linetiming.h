@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+
 namespace lumaro::sim {
 
 // The serial line settings that gateway-sim times its answers with, and the answer timing of a
@@ -10,6 +12,13 @@ struct LineTiming {
     int baud = 9600;
     char parity = 'N';   // N, O or E
     int stopBits = 2;
+
+    // The rates a gateway's RS485 port can be set to (its RS485 parameter register, index 0..6).
+    static constexpr std::array<int, 7> kBaudRates{1200, 2400, 4800, 9600, 14400, 19200, 38400};
+    static bool isSupportedBaud(int baud);
+    // Longest extra answer delay a fault may add: far beyond the longest answer wait a master
+    // uses (5 s), so every delay worth trying fits, and small enough that no timing sum overflows.
+    static constexpr int kMaxExtraDelayMs = 60000;
 
     // Processing time of a request that touches only the gateway's own registers.
     static constexpr int kGatewayProcessingMs = 3;
@@ -26,7 +35,7 @@ struct LineTiming {
     int silenceGapMs() const;
     // Time from the arrival of a request (all its bytes at once, as a pseudo-terminal delivers
     // them) until its answer has been sent: the request's own line time, the processing, an extra
-    // delay and the answer's line time.
+    // delay (0..kMaxExtraDelayMs) and the answer's line time.
     int answerDelayMs(int requestBytes, int answerBytes, int busFrames, int extraDelayMs) const;
 };
 

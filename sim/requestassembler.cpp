@@ -9,18 +9,18 @@ constexpr int kFixedRequest = 8;        // 0x43 and 0x46: 6 bytes and the checks
 constexpr int kWriteSeveralHeader = 7;  // 0x50 up to and with its byte count
 }  // namespace
 
-int RequestAssembler::expectedLength() const
+int RequestAssembler::expectedLength(QByteArrayView bytes)
 {
-    if (m_buffer.size() < 2)
+    if (bytes.size() < 2)
         return 0;
-    switch (uint8_t(m_buffer[1])) {
+    switch (uint8_t(bytes[1])) {
     case protocol::function::ReadRegisters:
     case protocol::function::WriteRegister:
         return kFixedRequest;
     case protocol::function::WriteRegisters: {
-        if (m_buffer.size() < kWriteSeveralHeader)
+        if (bytes.size() < kWriteSeveralHeader)
             return 0;
-        const int length = kWriteSeveralHeader + uint8_t(m_buffer[kWriteSeveralHeader - 1]) + 2;
+        const int length = kWriteSeveralHeader + uint8_t(bytes[kWriteSeveralHeader - 1]) + 2;
         // A byte count that no frame can carry is garbage: let the gap end it.
         return length <= protocol::kMaxFrame ? length : -1;
     }
@@ -31,13 +31,18 @@ int RequestAssembler::expectedLength() const
 
 void RequestAssembler::cutComplete(QList<QByteArray> &out)
 {
+    // Cut from the front and drop the cut bytes once: a long burst of requests costs its length,
+    // not its length times the number of requests in it.
+    qsizetype at = 0;
     for (;;) {
-        const int length = expectedLength();
-        if (length <= 0 || m_buffer.size() < length)
+        const QByteArrayView rest = QByteArrayView(m_buffer).sliced(at);
+        const int length = expectedLength(rest);
+        if (length <= 0 || rest.size() < length)
             break;
-        out.append(m_buffer.left(length));
-        m_buffer.remove(0, length);
+        out.append(rest.first(length).toByteArray());
+        at += length;
     }
+    m_buffer.remove(0, at);
     // Nothing longer than a frame can be a request; keep the memory bounded under garbage.
     if (m_buffer.size() > protocol::kMaxFrame) {
         m_dropped += m_buffer.size();
@@ -61,7 +66,7 @@ QList<QByteArray> RequestAssembler::idle(qint64 nowMs)
     QList<QByteArray> out;
     if (m_buffer.isEmpty() || nowMs < gapEndsAt())
         return out;
-    if (expectedLength() < 0)
+    if (expectedLength(m_buffer) < 0)
         out.append(m_buffer);
     else
         m_dropped += m_buffer.size();

@@ -31,7 +31,7 @@ public:
 
 private:
     // Length of the request in the buffer, 0 while not yet known, -1 when only a gap ends it.
-    int expectedLength() const;
+    static int expectedLength(QByteArrayView bytes);
     void cutComplete(QList<QByteArray> &out);
 
     int m_gapMs;

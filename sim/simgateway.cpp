@@ -307,10 +307,12 @@ int SimGateway::gearCount() const
 
 void SimGateway::advance(int ms)
 {
+    if (ms <= 0)
+        return;
     m_rebootLeftMs = std::max(0, m_rebootLeftMs - ms);
-    m_clockMs += ms;
-    const int seconds = m_clockMs / 1000;
-    m_clockMs %= 1000;
+    // Whole seconds first, so that the carried milliseconds never push ms past the int range.
+    const int seconds = ms / 1000 + (m_clockMs + ms % 1000) / 1000;
+    m_clockMs = (m_clockMs + ms % 1000) % 1000;
     if (seconds > 0) {
         const QDate before = m_clock.date();
         m_clock = m_clock.addSecs(seconds);

@@ -187,11 +187,11 @@ void SimGear::advance(int ms)
 {
     if (!fadeRunning() || ms <= 0)
         return;
-    m_fadeElapsedMs += ms;
-    if (m_fadeElapsedMs >= m_fadeTotalMs) {
+    if (ms >= m_fadeTotalMs - m_fadeElapsedMs) {
         setLevelNow(m_fadeTo);
         return;
     }
+    m_fadeElapsedMs += ms;
     const int end = m_fadeTo == 0 ? m_min : m_fadeTo;
     const double done = double(m_fadeElapsedMs) / m_fadeTotalMs;
     m_actual = uint8_t(std::lround(m_fadeFrom + (end - m_fadeFrom) * done));

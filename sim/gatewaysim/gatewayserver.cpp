@@ -4,7 +4,9 @@
 
 #include <QSocketNotifier>
 #include <QTimer>
+#include <algorithm>
 #include <cstdio>
+#include <limits>
 
 namespace lumaro::sim {
 
@@ -14,17 +16,21 @@ namespace {
 constexpr int kHangUpRetryMs = 100;
 // Simulated time (fades) follows the wall clock in steps of this size.
 constexpr int kTimeTickMs = 20;
+// Bytes read in one go before the event loop gets its turn again: a client that writes without
+// pause must not keep the answers and the timers waiting.
+constexpr int kReadChunk = 512;
+constexpr int kChunksPerWakeUp = 8;
 }  // namespace
 
 GatewayServer::GatewayServer(PseudoTerminal &terminal, SimLine &line, const LineTiming &settings, bool verbose,
                              QObject *parent)
-    : QObject(parent),
-      m_terminal(terminal),
-      m_line(line),
-      m_settings(settings),
-      m_verbose(verbose),
-      m_assembler(settings.silenceGapMs())
+    : QObject(parent), m_terminal(terminal), m_port(line, settings)
 {
+    if (verbose) {
+        m_port.setTracer([](bool outgoing, const QByteArray &frame) {
+            std::fprintf(stderr, "%s %s\n", outgoing ? "->" : "<-", frame.toHex(' ').constData());
+        });
+    }
 }
 
 bool GatewayServer::start()
@@ -39,18 +45,10 @@ bool GatewayServer::start()
     m_writeNotifier->setEnabled(false);
     connect(m_writeNotifier, &QSocketNotifier::activated, this, &GatewayServer::flushOutput);
 
-    m_gapTimer = new QTimer(this);
-    m_gapTimer->setSingleShot(true);
-    m_gapTimer->setTimerType(Qt::PreciseTimer);
-    connect(m_gapTimer, &QTimer::timeout, this, [this] {
-        serve(m_assembler.idle(m_clock.elapsed()));
-        armGapTimer();
-    });
-
-    m_answerTimer = new QTimer(this);
-    m_answerTimer->setSingleShot(true);
-    m_answerTimer->setTimerType(Qt::PreciseTimer);
-    connect(m_answerTimer, &QTimer::timeout, this, &GatewayServer::sendDueAnswers);
+    m_eventTimer = new QTimer(this);
+    m_eventTimer->setSingleShot(true);
+    m_eventTimer->setTimerType(Qt::PreciseTimer);
+    connect(m_eventTimer, &QTimer::timeout, this, &GatewayServer::pump);
 
     m_hangUpRetry = new QTimer(this);
     m_hangUpRetry->setSingleShot(true);
@@ -59,18 +57,18 @@ bool GatewayServer::start()
 
     m_timeTick = new QTimer(this);
     m_timeTick->setInterval(kTimeTickMs);
-    connect(m_timeTick, &QTimer::timeout, this, &GatewayServer::advanceTime);
+    connect(m_timeTick, &QTimer::timeout, this, &GatewayServer::pump);
     m_timeTick->start();
     return true;
 }
 
 void GatewayServer::readTerminal()
 {
-    char buffer[512];
-    for (;;) {
+    char buffer[kReadChunk];
+    for (int chunk = 0; chunk < kChunksPerWakeUp; ++chunk) {
         const qint64 n = m_terminal.read(buffer, sizeof buffer);
         if (n > 0) {
-            serve(m_assembler.feed(QByteArrayView(buffer, n), m_clock.elapsed()));
+            m_port.receive(QByteArrayView(buffer, n), m_clock.elapsed());
             continue;
         }
         if (n < 0) {
@@ -83,78 +81,30 @@ void GatewayServer::readTerminal()
         }
         break;
     }
-    armGapTimer();
+    pump();
 }
 
-void GatewayServer::armGapTimer()
-{
-    if (!m_assembler.hasPartial()) {
-        m_gapTimer->stop();
-        return;
-    }
-    m_gapTimer->start(int(qMax<qint64>(0, m_assembler.gapEndsAt() - m_clock.elapsed())));
-}
-
-void GatewayServer::serve(const QList<QByteArray> &requests)
-{
-    if (requests.isEmpty())
-        return;
-    // Bring fades up to date, so that a request sees the levels of this moment.
-    advanceTime();
-    const qint64 now = m_simulatedMs;
-    for (const QByteArray &request : requests) {
-        trace("<-", request);
-        const SimLine::Exchange exchange = m_line.exchange(request);
-        if (exchange.answer.isEmpty())
-            continue;
-        const int delay = m_settings.answerDelayMs(int(request.size()), int(exchange.answer.size()),
-                                                   exchange.busFrames, m_line.faults().extraDelayMs);
-        // One line, one talker: an answer never overtakes the one before it.
-        qint64 due = now + delay;
-        if (!m_pending.empty())
-            due = qMax(due, m_pending.back().dueMs);
-        m_pending.push_back({exchange.answer, due});
-    }
-    if (!m_pending.empty() && !m_answerTimer->isActive())
-        m_answerTimer->start(int(qMax<qint64>(0, m_pending.front().dueMs - now)));
-}
-
-void GatewayServer::sendDueAnswers()
+void GatewayServer::pump()
 {
     const qint64 now = m_clock.elapsed();
-    while (!m_pending.empty() && m_pending.front().dueMs <= now) {
-        trace("->", m_pending.front().bytes);
-        m_output.append(m_pending.front().bytes);
-        m_pending.pop_front();
-    }
+    m_port.runUntil(now);
     flushOutput();
-    if (!m_pending.empty())
-        m_answerTimer->start(int(qMax<qint64>(0, m_pending.front().dueMs - now)));
+    if (const std::optional<qint64> next = m_port.nextEventAt())
+        m_eventTimer->start(int(std::clamp<qint64>(*next - now, 0, std::numeric_limits<int>::max())));
+    else
+        m_eventTimer->stop();
 }
 
 void GatewayServer::flushOutput()
 {
-    while (!m_output.isEmpty()) {
-        const qint64 n = m_terminal.write(m_output.constData(), m_output.size());
+    while (!m_port.output().isEmpty()) {
+        const qint64 n = m_terminal.write(m_port.output().data(), m_port.output().size());
         if (n <= 0)
             break;
-        m_output.remove(0, n);
+        m_port.consumeOutput(n);
     }
     // The terminal's queue is full (a client that does not read): go on when it takes more.
-    m_writeNotifier->setEnabled(!m_output.isEmpty());
-}
-
-void GatewayServer::advanceTime()
-{
-    const qint64 now = m_clock.elapsed();
-    m_line.advance(int(now - m_simulatedMs));
-    m_simulatedMs = now;
-}
-
-void GatewayServer::trace(const char *direction, const QByteArray &bytes) const
-{
-    if (m_verbose)
-        std::fprintf(stderr, "%s %s\n", direction, bytes.toHex(' ').constData());
+    m_writeNotifier->setEnabled(!m_port.output().isEmpty());
 }
 
 }  // namespace lumaro::sim

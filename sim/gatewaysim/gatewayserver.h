@@ -1,13 +1,9 @@
 #pragma once
 
-#include "linetiming.h"
-#include "requestassembler.h"
-#include "simline.h"
+#include "lineport.h"
 
-#include <QByteArray>
 #include <QElapsedTimer>
 #include <QObject>
-#include <deque>
 
 class QSocketNotifier;
 class QTimer;
@@ -15,11 +11,12 @@ class QTimer;
 namespace lumaro::sim {
 
 class PseudoTerminal;
+class SimLine;
 
-// Serves a simulated line in real time on a pseudo-terminal: collects the request bytes, cuts
-// them into frames, has the SimLine carry them out at once, and sends each answer when a real
-// gateway's answer would have arrived (processing time, bus frames, line time at the configured
-// baud rate, the extra delay of the faults). Simulated time follows the wall clock.
+// Serves a simulated line in real time on a pseudo-terminal: hands the bytes that arrive to the
+// LinePort with the wall clock's time, wakes it when its next answer or silence gap is due, and
+// writes its answers to the terminal as fast as the terminal takes them. Simulated time follows
+// the wall clock.
 class GatewayServer : public QObject
 {
     Q_OBJECT
@@ -31,32 +28,17 @@ public:
     bool start();
 
 private:
-    struct PendingAnswer {
-        QByteArray bytes;
-        qint64 dueMs;
-    };
-
     void readTerminal();
-    void serve(const QList<QByteArray> &requests);
-    void armGapTimer();
-    void sendDueAnswers();
+    // Lets the port catch up with the wall clock, sends what is due and sets the next wake-up.
+    void pump();
     void flushOutput();
-    void advanceTime();
-    void trace(const char *direction, const QByteArray &bytes) const;
 
     PseudoTerminal &m_terminal;
-    SimLine &m_line;
-    LineTiming m_settings;
-    bool m_verbose;
-    RequestAssembler m_assembler;
+    LinePort m_port;
     QElapsedTimer m_clock;
-    qint64 m_simulatedMs = 0;
-    std::deque<PendingAnswer> m_pending;
-    QByteArray m_output;
     QSocketNotifier *m_readNotifier = nullptr;
     QSocketNotifier *m_writeNotifier = nullptr;
-    QTimer *m_gapTimer = nullptr;
-    QTimer *m_answerTimer = nullptr;
+    QTimer *m_eventTimer = nullptr;
     QTimer *m_hangUpRetry = nullptr;
     QTimer *m_timeTick = nullptr;
 };

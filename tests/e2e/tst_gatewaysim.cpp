@@ -29,8 +29,11 @@ private slots:
     void answersModelAndVersion();
     void wrongChecksumAndAllGatewaysGetNoAnswer();
     void absentGearGetsAnException();
+    void floodLeavesTheLineWorking();
     void portCanBeClosedAndReopened();
     void endsCleanlyOnSigterm();
+    void refusesOptionsOutOfRange_data();
+    void refusesOptionsOutOfRange();
     void cleanupTestCase();
 
 private:
@@ -121,6 +124,26 @@ void TestGatewaySim::absentGearGetsAnException()
     QVERIFY(Frame::parse(answer).isException());
 }
 
+void TestGatewaySim::floodLeavesTheLineWorking()
+{
+    // A quarter of a megabyte of requests without waiting for answers: the simulator drops what
+    // its receive buffer cannot hold and goes on answering.
+    m_received.clear();
+    m_port.write(frame("014350fa0001").repeated(32 * 1024));
+    QVERIFY(QTest::qWaitFor([&] { return m_port.bytesToWrite() == 0; }, kWaitMs));
+
+    // A request that meets a full buffer is lost like the rest; ask until one is answered.
+    const QByteArray flags = frame("014350fe0001");
+    const QByteArray expected = frame("0143020000");
+    bool answered = false;
+    for (int attempt = 0; attempt < 10 && !answered; ++attempt) {
+        m_port.write(flags);
+        answered = QTest::qWaitFor([&] { return m_received.endsWith(expected); }, kWaitMs / 5);
+    }
+    QVERIFY(answered);
+    QCOMPARE(m_sim.state(), QProcess::Running);
+}
+
 void TestGatewaySim::portCanBeClosedAndReopened()
 {
     m_port.close();
@@ -136,6 +159,31 @@ void TestGatewaySim::endsCleanlyOnSigterm()
     QCOMPARE(m_sim.exitStatus(), QProcess::NormalExit);
     QCOMPARE(m_sim.exitCode(), 0);
     QVERIFY(!QFileInfo(m_link).isSymLink());
+}
+
+void TestGatewaySim::refusesOptionsOutOfRange_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("message");
+
+    QTest::newRow("--delay 2147483647") << QStringList{"--delay", "2147483647"}
+                                        << QByteArray("--delay needs a number of ms from 0 to 60000");
+    QTest::newRow("--baud 0") << QStringList{"--baud", "0"} << QByteArray("--baud must be");
+}
+
+void TestGatewaySim::refusesOptionsOutOfRange()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, message);
+
+    QProcess sim;
+    sim.start(QStringLiteral(GATEWAY_SIM_PATH), arguments);
+    QVERIFY(sim.waitForFinished(kWaitMs));
+    QCOMPARE(sim.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(sim.exitCode(), 1);
+    QVERIFY(sim.readAllStandardOutput().isEmpty());
+    const QByteArray error = sim.readAllStandardError();
+    QVERIFY2(error.contains(message), error.constData());
 }
 
 void TestGatewaySim::cleanupTestCase()

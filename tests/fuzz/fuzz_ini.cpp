@@ -3,10 +3,17 @@
 // again gives the same bytes.
 
 #include "ccfgdata.h"
+#include "fuzzdefaults.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+
+extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
+{
+    defaultMaxLen(argc, argv, "-max_len=512");
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

@@ -2,6 +2,7 @@
 // go. The input is a little program: each step's first byte chooses what happens next.
 #include "faketransport.h"
 #include "frame.h"
+#include "fuzzdefaults.h"
 #include "gatewaylink.h"
 #include "recordinglog.h"
 #include "requester.h"
@@ -25,6 +26,12 @@ public:
     void onTimeout(int) override {}
 };
 }  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
+{
+    defaultMaxLen(argc, argv, "-max_len=1024");
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

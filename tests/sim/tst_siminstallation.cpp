@@ -3,6 +3,7 @@
 
 #include "inidocument.h"
 #include "installation.h"
+#include "testfiles.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -70,7 +71,10 @@ private slots:
     void readsEveryKey();
     void warnings_data();
     void warnings();
-    void unreadableFile();
+    void repeatedGearSectionKeepsTheLevelInItsLimits_data();
+    void repeatedGearSectionKeepsTheLevelInItsLimits();
+    void refusedFiles_data();
+    void refusedFiles();
     void demoInstallation();
     void demoProjectMatchesTheInstallation();
     void deviceTypeTable();
@@ -156,12 +160,57 @@ void TestSimInstallation::warnings()
     QCOMPARE(inst.warnings(), QStringList{warning});
 }
 
-void TestSimInstallation::unreadableFile()
+void TestSimInstallation::repeatedGearSectionKeepsTheLevelInItsLimits_data()
 {
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<int>("level");
+
+    QTest::newRow("MAX below the earlier LEVEL") << QByteArray("[M1A5]\nLEVEL=254\n[M1A5]\nMAX=200\n") << 200;
+    QTest::newRow("PHYMIN above the earlier LEVEL") << QByteArray("[M1A5]\nPHYMIN=1\nLEVEL=10\n[M1A5]\nPHYMIN=85\n")
+                                                    << 85;
+    QTest::newRow("off stays off") << QByteArray("[M1A5]\nLEVEL=0\n[M1A5]\nMIN=100\n") << 0;
+}
+
+void TestSimInstallation::repeatedGearSectionKeepsTheLevelInItsLimits()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(int, level);
+
+    const Installation inst = Installation::fromText(text);
+    QCOMPARE(inst.warnings(), QStringList());
+    QCOMPARE(int(inst.gateway(1)->gear(5)->actualLevel()), level);
+}
+
+void TestSimInstallation::refusedFiles_data()
+{
+    QTest::addColumn<QByteArray>("text");   // null: no file at all
+    QTest::addColumn<QString>("error");     // part of the error; empty: the file is read
+
+    const qsizetype limit = Installation::kMaxFileBytes;
+    const QByteArray gateway("[M1]\r\nVER=5\r\n");
+    QTest::newRow("missing") << QByteArray() << QStringLiteral("missing.ini");
+    QTest::newRow("4 MiB + 1 byte") << gateway + QByteArray(limit + 1 - gateway.size(), ' ')
+                                    << QStringLiteral("larger than 4 MiB");
+    QTest::newRow("4 MiB") << gateway + QByteArray(limit - gateway.size(), ' ') << QString();
+}
+
+void TestSimInstallation::refusedFiles()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(QString, error);
+
     QTemporaryDir dir;
-    const Installation inst = Installation::fromFile(dir.filePath(QStringLiteral("missing.ini")));
+    const QString path = dir.filePath(QStringLiteral("missing.ini"));
+    if (!text.isNull())
+        QVERIFY(writeAll(path, text));
+    const Installation inst = Installation::fromFile(path);
+    if (error.isEmpty()) {
+        QVERIFY2(inst.isValid(), qPrintable(inst.error()));
+        QCOMPARE(inst.gateway(1)->version(), 5);
+        return;
+    }
     QVERIFY(!inst.isValid());
-    QVERIFY(inst.error().contains(QLatin1String("missing.ini")));
+    QVERIFY2(inst.error().contains(error), qPrintable(inst.error()));
     QVERIFY(inst.gateways().empty());
 }
 

@@ -1,16 +1,23 @@
-// The plain logic of gateway-sim: cutting the byte stream into requests, and the answer timing.
+// The plain logic of gateway-sim: cutting the byte stream into requests, the answer timing, the
+// bounded buffers of the line port, and the ranges of the command line.
 
 #include "frame.h"
+#include "lineport.h"
 #include "linetiming.h"
 #include "requestassembler.h"
+#include "simline.h"
+#include "simoptions.h"
 
+#include <QCommandLineParser>
 #include <QTest>
+#include <limits>
 
 using lumaro::Frame;
 using namespace lumaro::sim;
 
 namespace {
 constexpr int kGapMs = 10;
+constexpr qint64 kDay = qint64(24) * 3600 * 1000;
 
 QByteArray frame(const char *hex)
 {
@@ -35,6 +42,11 @@ private slots:
     void overlongGarbageIsDropped();
     void lineTiming_data();
     void lineTiming();
+    void portServesOneRequestAtATime();
+    void floodIsBoundedAndTheLineRecovers();
+    void longestDelayAndLongestPause();
+    void options_data();
+    void options();
 };
 
 void TestSimServing::assembler_data()
@@ -125,6 +137,168 @@ void TestSimServing::lineTiming()
     // request, processing, two DALI frames, extra delay, answer
     QCOMPARE(s.answerDelayMs(8, 9, 2, 100),
              s.bytesMs(8) + LineTiming::kGatewayProcessingMs + 2 * LineTiming::kDaliFrameMs + 100 + nineBytesMs);
+}
+
+namespace {
+// Gateway 1 with gear 5 at level 100 and fade time 15 (a fade of 90 s).
+SimLine portFixture()
+{
+    SimLine line;
+    SimGateway gw(1);
+    SimGear gear;
+    gear.setActualLevel(100);
+    gear.setFadeTime(15);
+    gw.addGear(5, gear);
+    line.addGateway(gw);
+    return line;
+}
+}  // namespace
+
+void TestSimServing::portServesOneRequestAtATime()
+{
+    SimLine line = portFixture();
+    const LineTiming timing;
+    LinePort port(line, timing);
+    const QByteArray version = frame("014350fa0001");
+    const QByteArray level = frame("0143054c0001");
+    const QByteArray answerVersion = frame("0143020010");
+    const QByteArray answerLevel = frame("0143020064");
+    const int versionMs = timing.answerDelayMs(8, 7, 0, 0);
+    const int levelMs = timing.answerDelayMs(8, 7, 1, 0);
+
+    port.receive(version + level, 0);
+    QCOMPARE(port.queuedBytes(), level.size());
+    QCOMPARE(port.nextEventAt(), std::optional<qint64>(versionMs));
+    port.runUntil(versionMs - 1);
+    QVERIFY(port.output().isEmpty());
+    // The second request is carried out when the first answer has gone, and takes its own time.
+    port.runUntil(versionMs);
+    QCOMPARE(port.output().toByteArray(), answerVersion);
+    QCOMPARE(port.queuedBytes(), 0);
+    QCOMPARE(port.nextEventAt(), std::optional<qint64>(versionMs + levelMs));
+    port.consumeOutput(3);
+    port.runUntil(versionMs + levelMs);
+    QCOMPARE(port.output().toByteArray(), answerVersion.mid(3) + answerLevel);
+    QVERIFY(!port.nextEventAt());
+}
+
+void TestSimServing::floodIsBoundedAndTheLineRecovers()
+{
+    SimLine line = portFixture();
+    LinePort port(line, LineTiming{});
+    const QByteArray version = frame("014350fa0001");
+    const QByteArray answer = frame("0143020010");
+
+    // A megabyte of requests back to back: what does not fit in the receive buffer is dropped.
+    const int count = 1 << 17;
+    port.receive(version.repeated(count), 0);
+    const int waiting = LinePort::kReceiveBufferBytes / int(version.size());
+    QCOMPARE(port.queuedBytes(), waiting * version.size());
+    QCOMPARE(port.droppedRequestBytes(), qint64(count - 1 - waiting) * version.size());
+    port.runUntil(kDay);
+    QVERIFY(!port.nextEventAt());
+    QCOMPARE(port.output().toByteArray(), answer.repeated(1 + waiting));
+
+    // A client that does not read: answers beyond the output buffer are lost.
+    const int more = 1000;
+    for (int k = 1; k <= more; ++k)
+        port.receive(version, kDay + 100 * k);
+    port.runUntil(2 * kDay);
+    const int kept = LinePort::kOutputBufferBytes / int(answer.size());
+    QCOMPARE(port.output().toByteArray(), answer.repeated(kept));
+    QCOMPARE(port.lostAnswers(), qint64(1 + waiting + more - kept));
+
+    // Once the client reads again, the next request is answered as usual.
+    port.consumeOutput(port.output().size());
+    port.receive(version, 2 * kDay);
+    port.runUntil(2 * kDay + 1000);
+    QCOMPARE(port.output().toByteArray(), answer);
+}
+
+void TestSimServing::longestDelayAndLongestPause()
+{
+    SimLine line = portFixture();
+    Faults faults;
+    faults.extraDelayMs = std::numeric_limits<int>::max();
+    line.setFaults(faults);
+    const LineTiming timing;
+    LinePort port(line, timing);
+
+    // An extra delay beyond the longest one is held at it instead of overflowing the timing.
+    port.receive(frame("014350fa0001"), 0);
+    QCOMPARE(port.nextEventAt(), std::optional<qint64>(timing.answerDelayMs(8, 7, 0, LineTiming::kMaxExtraDelayMs)));
+
+    // A pause of several times the int range of milliseconds (a suspended machine): the fade
+    // ends and the gateway's clock runs on by exactly that time.
+    line.gateway(1)->gear(5)->directArcPower(200);
+    QVERIFY(line.gateway(1)->gear(5)->fadeRunning());
+    const SimGateway::ClockBytes before = line.gateway(1)->clock();
+    const qint64 pause = 3 * qint64(std::numeric_limits<int>::max()) + 999;
+    port.runUntil(pause);
+    QCOMPARE(line.gateway(1)->gear(5)->actualLevel(), 200);
+    const QDateTime start(QDate(2000 + before[1], before[2], before[3]), QTime(before[4], before[5], before[6]), Qt::UTC);
+    const SimGateway::ClockBytes after = line.gateway(1)->clock();
+    QCOMPARE(QDateTime(QDate(2000 + after[1], after[2], after[3]), QTime(after[4], after[5], after[6]), Qt::UTC),
+             start.addMSecs(pause - pause % 1000));
+}
+
+void TestSimServing::options_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("error");   // empty: accepted
+
+    QTest::newRow("defaults") << QStringList() << QString();
+    QTest::newRow("every option at its limits")
+        << QStringList{"--baud", "38400", "--parity", "e", "--stop-bits", "1", "--silent", "1", "--silent", "16",
+                       "--lose", "1", "--damage", "0", "--delay", "60000", "--seed", "4294967295"}
+        << QString();
+    QTest::newRow("--delay 2147483647") << QStringList{"--delay", "2147483647"}
+                                        << QStringLiteral("--delay needs a number of ms from 0 to 60000");
+    QTest::newRow("--delay 60001") << QStringList{"--delay", "60001"}
+                                   << QStringLiteral("--delay needs a number of ms from 0 to 60000");
+    QTest::newRow("--delay -1") << QStringList{"--delay", "-1"}
+                                << QStringLiteral("--delay needs a number of ms from 0 to 60000");
+    QTest::newRow("--baud 0") << QStringList{"--baud", "0"}
+                              << QStringLiteral("--baud must be 1200, 2400, 4800, 9600, 14400, 19200 or 38400");
+    QTest::newRow("--baud 115200") << QStringList{"--baud", "115200"}
+                                   << QStringLiteral("--baud must be 1200, 2400, 4800, 9600, 14400, 19200 or 38400");
+    QTest::newRow("--parity X") << QStringList{"--parity", "X"} << QStringLiteral("--parity must be N, O or E");
+    QTest::newRow("--stop-bits 3") << QStringList{"--stop-bits", "3"} << QStringLiteral("--stop-bits must be 1 or 2");
+    QTest::newRow("--silent 17") << QStringList{"--silent", "17"}
+                                 << QStringLiteral("--silent needs a gateway address 1..16");
+    QTest::newRow("--silent 0") << QStringList{"--silent", "0"}
+                                << QStringLiteral("--silent needs a gateway address 1..16");
+    QTest::newRow("--lose 1.5") << QStringList{"--lose", "1.5"} << QStringLiteral("--lose needs a fraction 0..1");
+    QTest::newRow("--damage nan") << QStringList{"--damage", "nan"}
+                                  << QStringLiteral("--damage needs a fraction 0..1");
+    QTest::newRow("--seed 4294967296") << QStringList{"--seed", "4294967296"}
+                                       << QStringLiteral("--seed needs a number from 0 to 4294967295");
+    QTest::newRow("--seed -1") << QStringList{"--seed", "-1"}
+                               << QStringLiteral("--seed needs a number from 0 to 4294967295");
+    QTest::newRow("--installation ''") << QStringList{"--installation", ""}
+                                       << QStringLiteral("--installation needs a file name");
+    QTest::newRow("a stray argument") << QStringList{"demo.ini"} << QStringLiteral("unexpected argument demo.ini");
+}
+
+void TestSimServing::options()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, error);
+
+    QCommandLineParser parser;
+    SimOptions::addTo(parser);
+    QVERIFY(parser.parse(QStringList{QStringLiteral("gateway-sim")} + arguments));
+    SimOptions options;
+    QCOMPARE(options.readFrom(parser), error);
+    if (!error.isEmpty() || arguments.isEmpty())
+        return;
+    QCOMPARE(options.timing.baud, 38400);
+    QCOMPARE(options.timing.parity, 'E');
+    QCOMPARE(options.timing.stopBits, 1);
+    QCOMPARE(options.faults.silentGateways, (QSet<int>{1, 16}));
+    QCOMPARE(options.faults.loseFraction, 1.0);
+    QCOMPARE(options.faults.extraDelayMs, 60000);
+    QCOMPARE(options.faults.seed, 4294967295u);
 }
 
 QTEST_GUILESS_MAIN(TestSimServing)
