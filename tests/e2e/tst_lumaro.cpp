@@ -436,10 +436,11 @@ void TestLumaro::demoRun()
     }
     QCOMPARE(lines.first().mid(kLinePrefixLength), opened.chopped(2));
     if (!chinese) {
-        QVERIFY(lines.contains(lines.first().left(kLinePrefixLength) + QStringLiteral("Loading data,Please wait ... Finish.")));
         auto has = [&lines](const QString &text) {
             return std::any_of(lines.begin(), lines.end(), [&](const QString &l) { return l.mid(kLinePrefixLength) == text; });
         };
+        // A loaded machine may take the load into the next second: the text counts, not the time.
+        QVERIFY(has(QStringLiteral("Loading data,Please wait ... Finish.")));
         QVERIFY(has(QStringLiteral("Read M1 gatewayunit data ...  Success.")));
         QVERIFY(has(QStringLiteral("M2A7 Failure.")));
         QVERIFY(has(QStringLiteral("M1A0 Query volue and status...  success. Volue=254, Status=OK. ")));
