@@ -183,12 +183,30 @@ int main(int argc, char **argv)
         << parsed.sectionCount() << " sections, " << keyCount << " keys; median of " << runs << " runs\n\n";
 
     qsizetype sink = 0;
-    const double split = medianMs(runs, [&] { sink += bytes.split('\n').size(); });
-    const double parse = medianMs(runs, [&] {
-        CCfgData d;
-        d.loadBytes(bytes);
-        sink += d.sectionCount();
-    });
+    // The parse and its plain reference run in turns, so that both meet the same state of the
+    // machine (other load, the allocator's free memory); the ratio is the median of the pairs.
+    std::vector<double> splitTimes, parseTimes, readRatios;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        sink += bytes.split('\n').size();
+        splitTimes.push_back(double(timer.nsecsElapsed()) / 1e6);
+        timer.restart();
+        {
+            CCfgData d;
+            d.loadBytes(bytes);
+            sink += d.sectionCount();
+        }
+        parseTimes.push_back(double(timer.nsecsElapsed()) / 1e6);
+        readRatios.push_back(parseTimes.back() / splitTimes.back());
+    }
+    auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    };
+    const double split = median(splitTimes);
+    const double parse = median(parseTimes);
+    const double readRatioOfPairs = median(readRatios);
     const double loadFile = medianMs(runs, [&] {
         CCfgData d;
         d.load(db);
@@ -245,7 +263,7 @@ int main(int argc, char **argv)
     // Each ratio must stay a third under its target, so that it holds on slower machines too.
     constexpr double kReadTarget = 5.0, kReadHeadroom = 3.3;
     constexpr double kWriteTarget = 1.5, kWriteHeadroom = 1.0;
-    const double readRatio = parse / split;
+    const double readRatio = readRatioOfPairs;
     std::sort(pairRatios.begin(), pairRatios.end());
     const double writeRatio = pairRatios[pairRatios.size() / 2];
     const bool readPass = readRatio <= kReadHeadroom;

@@ -42,19 +42,21 @@ private:
 const QByteArray *CCfgData::Section::find(QByteArrayView key) const
 {
     const auto it = index.constFind(key);
-    return it == index.cend() ? nullptr : &entries[size_t(it.value())].value;
+    return it == index.cend() ? nullptr : &entries[size_t(it.value().at)].value;
 }
 
 void CCfgData::Section::assign(const QByteArray &key, const QByteArray &value)
 {
     imageValid = false;
-    const auto it = index.constFind(QByteArrayView(key));
-    if (it != index.cend()) {
-        entries[size_t(it.value())].value = value;
+    // One lookup for both cases. A new key's view points into `key`'s bytes, which the entry
+    // added below shares.
+    Slot &slot = index[ByteKey(key)];
+    if (slot.at >= 0) {
+        entries[size_t(slot.at)].value = value;
         return;
     }
+    slot.at = qsizetype(entries.size());
     entries.push_back({key, value});
-    index.insert(ByteKey(entries.back().key), qsizetype(entries.size() - 1));
 }
 
 bool CCfgData::Section::remove(QByteArrayView key)
@@ -63,12 +65,12 @@ bool CCfgData::Section::remove(QByteArrayView key)
     if (it == index.cend())
         return false;
     imageValid = false;
-    const size_t at = size_t(it.value());
+    const size_t at = size_t(it.value().at);
     index.erase(it);
     entries.erase(entries.begin() + qsizetype(at));
     // Keep file order: the entries after the removed one move up by one.
     for (size_t i = at; i < entries.size(); ++i)
-        index[ByteKey(entries[i].key)] = qsizetype(i);
+        index[ByteKey(entries[i].key)].at = qsizetype(i);
     return true;
 }
 
@@ -245,8 +247,16 @@ void CCfgData::loadBytes(QByteArrayView bytes)
         }
         if (state == State::Name) {
             if (c == ']') {
-                if (nameBegin)
+                if (nameBegin) {
+                    // Sections of one file mostly hold the same keys (every gear section the
+                    // same list): sized like the one before, an index is not grown step by step.
+                    const size_t before = current ? current->entries.size() : 0;
                     current = &openSection(words.get(QByteArrayView(nameBegin, nameEnd - nameBegin)), true);
+                    if (current->entries.empty() && before > 0) {
+                        current->entries.reserve(before);
+                        current->index.reserve(qsizetype(before));
+                    }
+                }
                 state = State::Blank;
                 nameBegin = nameEnd = nullptr;
             } else if (!isBlank(c)) {
@@ -357,7 +367,7 @@ void CCfgData::set(QByteArrayView sectionName, QByteArrayView key, const QByteAr
         s = &openSection(sectionName.toByteArray(), false);
     const auto it = s->index.constFind(key);
     if (it != s->index.cend()) {
-        s->entries[size_t(it.value())].value = value;
+        s->entries[size_t(it.value().at)].value = value;
         s->imageValid = false;
     } else {
         // A deep copy of the key: the index views must not point into memory the caller reuses.

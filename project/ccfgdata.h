@@ -88,10 +88,14 @@ private:
     // The index views point into the QByteArrays of `entries` (and `name` for the section
     // index). Their heap blocks never move and are never written, and copies of the object share
     // them, so the views stay valid for as long as the entry lives.
+    // Where a key's entry stands in `entries`; -1 only for a moment, while the entry is added.
+    struct Slot {
+        qsizetype at = -1;
+    };
     struct Section {
         QByteArray name;
         std::vector<Entry> entries;
-        QHash<ByteKey, qsizetype> index;
+        QHash<ByteKey, Slot> index;
         // The section as file text, kept until the section changes.
         mutable QByteArray image;
         mutable bool imageValid = false;
