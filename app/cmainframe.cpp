@@ -26,6 +26,7 @@
 #include <QTabWidget>
 #include <QToolBar>
 #include <QTranslator>
+#include <algorithm>
 
 namespace lumaro {
 
@@ -55,11 +56,19 @@ CMainFrame::CMainFrame(AppCore &core, QWidget *parent)
 
     m_linkTimer.setInterval(GatewayLink::kTickMs);
     m_linkTimer.setTimerType(Qt::PreciseTimer);
-    connect(&m_linkTimer, &QTimer::timeout, &m_core.link(), &GatewayLink::tick);
+    connect(&m_linkTimer, &QTimer::timeout, this, &CMainFrame::linkTick);
+    m_quietTimer.setSingleShot(true);
+    m_quietTimer.setTimerType(Qt::PreciseTimer);
+    connect(&m_quietTimer, &QTimer::timeout, this, &CMainFrame::wakeLink);
+    connect(&m_core.link(), &GatewayLink::receiving, this, &CMainFrame::wakeLink);
     // The link tick runs while the line is open and the link has something to do.
-    connect(&m_core.link(), &GatewayLink::closed, &m_linkTimer, &QTimer::stop);
+    connect(&m_core.link(), &GatewayLink::closed, this, [this] {
+        m_linkTimer.stop();
+        m_quietTimer.stop();
+        m_quietTicks = 0;
+    });
     connect(&m_core.link(), &GatewayLink::tickingNeeded, this, [this](bool needed) {
-        if (needed && m_core.link().isOpen() && !m_exitConfirmed)
+        if (needed && m_core.link().isOpen() && !m_exitConfirmed && m_quietTicks == 0)
             m_linkTimer.start();
         else if (!needed)
             m_linkTimer.stop();
@@ -299,6 +308,32 @@ void CMainFrame::rebuildProject()
     m_gatewayView->fill();
 }
 
+void CMainFrame::linkTick()
+{
+    m_core.link().tick();
+    // Waking every 10 ms while a gateway takes its time to answer costs more CPU than anything
+    // the program does with the answer: sleep until the wait is over or bytes arrive.
+    const int quiet = m_core.link().quietTicks();
+    if (quiet < 2 || !m_linkTimer.isActive())
+        return;
+    m_linkTimer.stop();
+    m_quietTicks = quiet;
+    m_quietSince.start();
+    m_quietTimer.start(quiet * GatewayLink::kTickMs);
+}
+
+void CMainFrame::wakeLink()
+{
+    if (m_quietTicks == 0)
+        return;
+    m_quietTimer.stop();
+    const qint64 passed = m_quietSince.elapsed() / GatewayLink::kTickMs;
+    m_core.link().skipQuietTicks(int(std::min<qint64>(passed, m_quietTicks)));
+    m_quietTicks = 0;
+    if (m_core.link().isOpen() && !m_exitConfirmed)
+        m_linkTimer.start();
+}
+
 void CMainFrame::showView(DeviceTree::View view, const QString &key, const CurrentTarget &target, bool refill)
 {
     if (view != DeviceTree::View::GearList && m_gearList->logic().currentGateway() != 0) {
@@ -438,6 +473,7 @@ void CMainFrame::endProgram(AppCore::Ending ending)
 {
     m_exitConfirmed = true;
     m_linkTimer.stop();
+    m_quietTimer.stop();
     m_pollTimer.stop();
     m_secondTimer.stop();
     m_selectionTimer.stop();

@@ -5,6 +5,7 @@
 #include "devicecontext.h"
 #include "devicetree.h"
 
+#include <QElapsedTimer>
 #include <QMainWindow>
 #include <QTimer>
 #include <memory>
@@ -66,6 +67,8 @@ private:
     void rebuildProject();
     void openPortSetting();
     void updatePortActions();
+    void linkTick();
+    void wakeLink();
     void showView(DeviceTree::View view, const QString &key, const CurrentTarget &target, bool refill);
     void openGatewayDialog(int editGateway);
     void selectionDelayTick();
@@ -86,6 +89,10 @@ private:
     int m_selectionDelay = 0;
     QList<QLabel *> m_panes;
     QTimer m_linkTimer;
+    // Sleeps through the ticks of an answer wait in which nothing can happen.
+    QTimer m_quietTimer;
+    QElapsedTimer m_quietSince;
+    int m_quietTicks = 0;
     QTimer m_pollTimer;
     QTimer m_secondTimer;
     bool m_exitConfirmed = false;

@@ -7,6 +7,7 @@
 #include "transport.h"
 
 #include <QCoreApplication>
+#include <algorithm>
 
 namespace lumaro {
 
@@ -127,6 +128,21 @@ void GatewayLink::receive(const QByteArray &bytes)
     m_receiveBuffer.append(bytes.constData(), qMin(room, bytes.size()));
     m_silence = 0;
     setTickingNeeded(true);
+    emit receiving();
+}
+
+int GatewayLink::quietTicks() const
+{
+    if (!m_busy || m_receiving || m_waitCountdown <= 1 || (m_transport && m_transport->countsTicks()))
+        return 0;
+    return m_waitCountdown - 1;
+}
+
+void GatewayLink::skipQuietTicks(int ticks)
+{
+    // The last tick of a wait is always run, so that the time-out happens in tick().
+    if (m_waitCountdown > 1)
+        m_waitCountdown = std::max(1, m_waitCountdown - std::max(0, ticks));
 }
 
 bool GatewayLink::isIdle() const

@@ -63,6 +63,13 @@ public:
     void unregisterRequester(int id);
 
     void tick();
+    // Ticks ahead that would do nothing but count the wait after a frame down: it is in flight,
+    // no byte of an answer has come and the transport does not count ticks itself. The program
+    // may sleep through them instead of waking every 10 ms, wake when bytes arrive (receiving())
+    // or when they have passed, and hand over how many passed with skipQuietTicks(): the wait
+    // ends at the same tick as with every tick run.
+    int quietTicks() const;
+    void skipQuietTicks(int ticks);
 
     int queuedCount() const { return m_count; }
     bool isBusy() const { return m_busy; }
@@ -76,6 +83,8 @@ signals:
     // The link has work for its ticks again (a request queued, bytes arriving), or has none
     // left. The program stops its 10 ms timer while the line is quiet.
     void tickingNeeded(bool needed);
+    // Bytes of an answer arrived.
+    void receiving();
 
 private:
     struct Slot {

@@ -23,6 +23,7 @@ public:
     bool isOpen() const override { return m_open; }
     bool write(const QByteArray &bytes) override;
     void tick() override;
+    bool countsTicks() const override { return true; }
 
     // Every frame written since the transport was opened, for tests that check what left.
     const QList<QByteArray> &written() const { return m_written; }

@@ -23,6 +23,9 @@ public:
     // Called by the link at the start of each of its ticks; lets a simulated transport count
     // its delays in link ticks.
     virtual void tick() {}
+    // True when the transport's own timing depends on every tick (a simulated line): the link
+    // then never lets the program sleep through ticks.
+    virtual bool countsTicks() const { return false; }
     virtual QString errorString() const { return {}; }
 
 signals:

@@ -7,6 +7,7 @@
 #include "scriptedprompter.h"
 #include "translationcheck.h"
 
+#include <QSignalSpy>
 #include <QTest>
 
 using namespace lumaro;
@@ -67,6 +68,7 @@ private slots:
     void openAndCloseClearEverything();
     void descriptionIsCut();
     void ticksNeededOnlyWhileBusy();
+    void quietTicksCanBeSkipped();
 
 private:
     void ticks(int n) { for (int i = 0; i < n; ++i) m_link->tick(); }
@@ -362,6 +364,39 @@ void TestGatewayLink::ticksNeededOnlyWhileBusy()
     QCOMPARE(changes, (QList<bool>{true, false, true}));
     ticks(3);
     QCOMPARE(changes, (QList<bool>{true, false, true, false}));
+}
+
+void TestGatewayLink::quietTicksCanBeSkipped()
+{
+    // A wait of 150 ticks: after the frame leaves, 149 of them only count down.
+    RecordingRequester r;
+    m_link->registerRequester(requester::StatusPoll, &r);
+    QCOMPARE(m_link->quietTicks(), 0);
+    m_link->send(requester::StatusPoll, 0x40, request(3), 1500, {});
+    QCOMPARE(m_link->quietTicks(), 0);   // nothing in flight before the tick that sends
+    ticks(1);
+    QCOMPARE(m_link->quietTicks(), 149);
+    // Sleeping through them, the time-out comes at the same tick as with every tick run.
+    m_link->skipQuietTicks(1000);
+    QCOMPARE(m_link->quietTicks(), 0);
+    QVERIFY(r.events.isEmpty());
+    ticks(1);
+    QCOMPARE(r.events, (QList<Event>{{QStringLiteral("timeout"), 0x40, {}}}));
+
+    // Bytes that arrive end the quiet: the silence after them is counted tick by tick.
+    r.events.clear();
+    m_link->send(requester::StatusPoll, 0x40, request(3), 1500, {});
+    ticks(1);
+    QSignalSpy receiving(m_link, &GatewayLink::receiving);
+    m_link->skipQuietTicks(20);
+    m_transport->deliver(answerTo(3));
+    QCOMPARE(receiving.size(), 1);
+    QCOMPARE(m_link->quietTicks(), 0);
+    ticks(2);
+    QVERIFY(r.events.isEmpty());
+    ticks(1);
+    QCOMPARE(r.events.size(), 1);
+    QCOMPARE(r.events.first().kind, QStringLiteral("answer"));
 }
 
 LUMARO_TEST_GUILESS_MAIN(TestGatewayLink)
