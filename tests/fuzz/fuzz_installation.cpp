@@ -15,17 +15,6 @@
 using namespace lumaro;
 using namespace lumaro::sim;
 
-namespace {
-// Names the broken promise before stopping, so that a finding explains itself.
-#define REQUIRE(condition)                                                 \
-    do {                                                                   \
-        if (!(condition)) {                                                \
-            std::fprintf(stderr, "broken: %s (line %d)\n", #condition, __LINE__); \
-            std::abort();                                                  \
-        }                                                                  \
-    } while (false)
-}  // namespace
-
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
     defaultMaxLen(argc, argv, "-max_len=1024");

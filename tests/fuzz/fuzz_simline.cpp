@@ -25,14 +25,6 @@ const SimLine &demoLine()
     return line;
 }
 
-// Names the broken promise before stopping, so that a finding explains itself.
-#define REQUIRE(condition)                                                 \
-    do {                                                                   \
-        if (!(condition)) {                                                \
-            std::fprintf(stderr, "broken: %s (line %d)\n", #condition, __LINE__); \
-            std::abort();                                                  \
-        }                                                                  \
-    } while (false)
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)

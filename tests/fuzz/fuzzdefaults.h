@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -20,3 +22,12 @@ inline void defaultMaxLen(int *argc, char ***argv, const char *flag)
     *argc += 1;
     *argv = args.data();
 }
+
+// Stops the run on a broken promise and names it, so that a finding explains itself.
+#define REQUIRE(condition)                                                        \
+    do {                                                                          \
+        if (!(condition)) {                                                       \
+            std::fprintf(stderr, "broken: %s (line %d)\n", #condition, __LINE__); \
+            std::abort();                                                         \
+        }                                                                         \
+    } while (false)
