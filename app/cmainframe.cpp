@@ -10,6 +10,7 @@
 #include "findertool.h"
 #include "prompter.h"
 #include "startuplog.h"
+#include "tickdriver.h"
 
 #include <QActionGroup>
 #include <QApplication>
@@ -54,24 +55,22 @@ CMainFrame::CMainFrame(AppCore &core, QWidget *parent)
     if (QScreen *s = screen())
         resize(s->availableGeometry().size() * 9 / 10);
 
-    m_linkTimer.setInterval(GatewayLink::kTickMs);
-    m_linkTimer.setTimerType(Qt::PreciseTimer);
-    connect(&m_linkTimer, &QTimer::timeout, this, &CMainFrame::linkTick);
-    m_quietTimer.setSingleShot(true);
-    m_quietTimer.setTimerType(Qt::PreciseTimer);
-    connect(&m_quietTimer, &QTimer::timeout, this, &CMainFrame::wakeLink);
-    connect(&m_core.link(), &GatewayLink::receiving, this, &CMainFrame::wakeLink);
-    // The link tick runs while the line is open and the link has something to do.
-    connect(&m_core.link(), &GatewayLink::closed, this, [this] {
-        m_linkTimer.stop();
-        m_quietTimer.stop();
-        m_quietTicks = 0;
-    });
-    connect(&m_core.link(), &GatewayLink::tickingNeeded, this, [this](bool needed) {
-        if (needed && m_core.link().isOpen() && !m_exitConfirmed && m_quietTicks == 0)
-            m_linkTimer.start();
-        else if (!needed)
-            m_linkTimer.stop();
+    // The link ticks while the line is open and the link has something to do; a request queued
+    // on a quiet line leaves in the same turn of the event loop.
+    GatewayLink &link = m_core.link();
+    m_linkTimer = new TickDriver(GatewayLink::kTickMs,
+                                 {[&link] { link.tick(); }, [&link] { return link.quietTicks(); },
+                                  [&link](int ticks) { link.skipQuietTicks(ticks); }},
+                                 this);
+    connect(&link, &GatewayLink::scheduleChanging, m_linkTimer, &TickDriver::wake);
+    connect(&link, &GatewayLink::closed, m_linkTimer, &TickDriver::stop);
+    connect(&link, &GatewayLink::tickingNeeded, this, [this, &link](bool needed) {
+        if (needed && link.isOpen() && !m_exitConfirmed) {
+            if (!m_linkTimer->isActive())
+                m_linkTimer->start(true);
+        } else if (!needed) {
+            m_linkTimer->stop();
+        }
     });
     SerialLine &line = m_core.line();
     connect(&line, &SerialLine::statusTextChanged, m_panes[PanePort], &QLabel::setText);
@@ -82,13 +81,21 @@ CMainFrame::CMainFrame(AppCore &core, QWidget *parent)
     updatePortActions();
 
     // The status poll's timers: the 100 ms poll step and the one-second countdowns.
-    m_pollTimer.setInterval(100);
-    connect(&m_pollTimer, &QTimer::timeout, &m_core.poll(), &StatusPoll::pollTick);
-    m_secondTimer.setInterval(1000);
-    connect(&m_secondTimer, &QTimer::timeout, this, [this] {
-        m_core.poll().resumeTick();
-        m_core.poll().pauseTick();
-    });
+    StatusPoll &poll = m_core.poll();
+    m_pollTimer = new TickDriver(100,
+                                 {[&poll] { poll.pollTick(); }, [&poll] { return poll.quietPollTicks(); },
+                                  [&poll](int ticks) { poll.skipPollTicks(ticks); }},
+                                 this);
+    m_secondTimer = new TickDriver(1000,
+                                   {[&poll] {
+                                        poll.resumeTick();
+                                        poll.pauseTick();
+                                    },
+                                    [&poll] { return poll.quietSecondTicks(); },
+                                    [&poll](int ticks) { poll.skipSecondTicks(ticks); }},
+                                   this);
+    connect(&poll, &StatusPoll::scheduleChanging, m_pollTimer, &TickDriver::wake);
+    connect(&poll, &StatusPoll::scheduleChanging, m_secondTimer, &TickDriver::wake);
     connect(&m_core.poll(), &StatusPoll::gatewayStateChanged, m_gatewayView, &CMyGatewayView::refreshRow);
     connect(&m_core.poll(), &StatusPoll::gearStateChanged, m_gearList, &CMyDeviceList::refreshRow);
 
@@ -105,13 +112,19 @@ CMainFrame::CMainFrame(AppCore &core, QWidget *parent)
     connect(m_act.addGateway, &QAction::triggered, this, [this] { openGatewayDialog(0); });
 
     // Timer 1: the selection delay of the gear list.
-    m_selectionTimer.setInterval(1000);
-    connect(&m_selectionTimer, &QTimer::timeout, this, &CMainFrame::selectionDelayTick);
-    connect(m_tree, &CMyTreeCtrlDevice::selectionDelayStopRequested, &m_selectionTimer, &QTimer::stop);
-    connect(m_tree, &CMyTreeCtrlDevice::selectionDelayStartRequested, &m_selectionTimer, qOverload<>(&QTimer::start));
-    connect(&m_core.link(), &GatewayLink::opened, &m_selectionTimer, qOverload<>(&QTimer::start));
-    m_pollTimer.start();
-    m_secondTimer.start();
+    m_selectionTimer = new TickDriver(1000,
+                                      {[this] { selectionDelayTick(); },
+                                       [this] {
+                                           const int d = m_selectionDelay;
+                                           return d >= 2 ? d - 2 : d == 1 ? 1 : TickDriver::kUntilWoken;
+                                       },
+                                       [this](int ticks) { m_selectionDelay = std::max(0, m_selectionDelay - ticks); }},
+                                      this);
+    connect(m_tree, &CMyTreeCtrlDevice::selectionDelayStopRequested, m_selectionTimer, &TickDriver::stop);
+    connect(m_tree, &CMyTreeCtrlDevice::selectionDelayStartRequested, this, [this] { m_selectionTimer->start(); });
+    connect(&m_core.link(), &GatewayLink::opened, this, [this] { m_selectionTimer->start(); });
+    m_pollTimer->start();
+    m_secondTimer->start();
 
     m_tree->showLoading();
 }
@@ -308,32 +321,6 @@ void CMainFrame::rebuildProject()
     m_gatewayView->fill();
 }
 
-void CMainFrame::linkTick()
-{
-    m_core.link().tick();
-    // Waking every 10 ms while a gateway takes its time to answer costs more CPU than anything
-    // the program does with the answer: sleep until the wait is over or bytes arrive.
-    const int quiet = m_core.link().quietTicks();
-    if (quiet < 2 || !m_linkTimer.isActive())
-        return;
-    m_linkTimer.stop();
-    m_quietTicks = quiet;
-    m_quietSince.start();
-    m_quietTimer.start(quiet * GatewayLink::kTickMs);
-}
-
-void CMainFrame::wakeLink()
-{
-    if (m_quietTicks == 0)
-        return;
-    m_quietTimer.stop();
-    const qint64 passed = m_quietSince.elapsed() / GatewayLink::kTickMs;
-    m_core.link().skipQuietTicks(int(std::min<qint64>(passed, m_quietTicks)));
-    m_quietTicks = 0;
-    if (m_core.link().isOpen() && !m_exitConfirmed)
-        m_linkTimer.start();
-}
-
 void CMainFrame::showView(DeviceTree::View view, const QString &key, const CurrentTarget &target, bool refill)
 {
     if (view != DeviceTree::View::GearList && m_gearList->logic().currentGateway() != 0) {
@@ -372,6 +359,12 @@ void CMainFrame::openGatewayDialog(int editGateway)
     connect(&dialog, &CAddGateway::gatewayAdded, this, &CMainFrame::rebuildProject);
     connect(&dialog, &CAddGateway::gatewayEdited, m_tree, [this](int, const QString &name) { m_tree->relabelSelected(name); });
     dialog.exec();
+}
+
+void CMainFrame::setSelectionDelay(int seconds)
+{
+    m_selectionTimer->wake();
+    m_selectionDelay = seconds;
 }
 
 void CMainFrame::selectionDelayTick()
@@ -472,11 +465,10 @@ void CMainFrame::closeDialogs()
 void CMainFrame::endProgram(AppCore::Ending ending)
 {
     m_exitConfirmed = true;
-    m_linkTimer.stop();
-    m_quietTimer.stop();
-    m_pollTimer.stop();
-    m_secondTimer.stop();
-    m_selectionTimer.stop();
+    m_linkTimer->stop();
+    m_pollTimer->stop();
+    m_secondTimer->stop();
+    m_selectionTimer->stop();
     m_core.finishShutdown(ending);
     m_finder->closeRunning();
     qCInfo(lcStartUp, "ended with exit status %d", m_core.exitCode());

@@ -5,9 +5,7 @@
 #include "devicecontext.h"
 #include "devicetree.h"
 
-#include <QElapsedTimer>
 #include <QMainWindow>
-#include <QTimer>
 #include <memory>
 
 class QAction;
@@ -17,6 +15,7 @@ class QStackedWidget;
 namespace lumaro {
 
 class CMyDeviceList;
+class TickDriver;
 class CMyGatewayView;
 class CMyTreeCtrlDevice;
 class COutputList;
@@ -47,7 +46,7 @@ public:
     QString statusText(int pane) const;
     const CurrentTarget &currentTarget() const { return m_target; }
     // Seconds until the gear list of the selected gateway is refreshed (the dimming windows set it).
-    void setSelectionDelay(int seconds) { m_selectionDelay = seconds; }
+    void setSelectionDelay(int seconds);
 
 signals:
     // The exit is done (saved, log written): the program should end with this status. The
@@ -67,8 +66,6 @@ private:
     void rebuildProject();
     void openPortSetting();
     void updatePortActions();
-    void linkTick();
-    void wakeLink();
     void showView(DeviceTree::View view, const QString &key, const CurrentTarget &target, bool refill);
     void openGatewayDialog(int editGateway);
     void selectionDelayTick();
@@ -85,16 +82,13 @@ private:
     CMyGatewayView *m_gatewayView = nullptr;
     CMyDeviceList *m_gearList = nullptr;
     CurrentTarget m_target;
-    QTimer m_selectionTimer;
+    // The window's timers; each sleeps through the ticks that would only count down.
+    TickDriver *m_selectionTimer = nullptr;   // 1 s: the selection delay
     int m_selectionDelay = 0;
     QList<QLabel *> m_panes;
-    QTimer m_linkTimer;
-    // Sleeps through the ticks of an answer wait in which nothing can happen.
-    QTimer m_quietTimer;
-    QElapsedTimer m_quietSince;
-    int m_quietTicks = 0;
-    QTimer m_pollTimer;
-    QTimer m_secondTimer;
+    TickDriver *m_linkTimer = nullptr;        // 10 ms: the link
+    TickDriver *m_pollTimer = nullptr;        // 100 ms: the status poll's step
+    TickDriver *m_secondTimer = nullptr;      // 1 s: the status poll's countdowns
     bool m_exitConfirmed = false;
     CPortSetting *m_portDialog = nullptr;
 

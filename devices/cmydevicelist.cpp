@@ -1,5 +1,7 @@
 #include "cmydevicelist.h"
 
+#include "tickdriver.h"
+
 #include "colourcelldelegate.h"
 #include "levelbardelegate.h"
 
@@ -8,7 +10,6 @@
 #include <QMenu>
 #include <QSet>
 #include <QTableWidget>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -38,7 +39,7 @@ QTableWidgetItem *cell(QTableWidget *table, int row, int column)
 }  // namespace
 
 CMyDeviceList::CMyDeviceList(DeviceContext context, QWidget *parent)
-    : QWidget(parent), m_logic(context), m_table(new QTableWidget(this)), m_timer(new QTimer(this))
+    : QWidget(parent), m_logic(context), m_table(new QTableWidget(this))
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -64,8 +65,11 @@ CMyDeviceList::CMyDeviceList(DeviceContext context, QWidget *parent)
     connect(&m_logic, &GearList::filled, this, &CMyDeviceList::showRows);
     connect(&m_logic, &GearList::rowChanged, this, &CMyDeviceList::showRow);
 
-    m_timer->setInterval(GearList::kTickMs);
-    connect(m_timer, &QTimer::timeout, &m_logic, &GearList::tick);
+    m_timer = new TickDriver(GearList::kTickMs,
+                             {[this] { m_logic.tick(); }, [this] { return m_logic.quietTicks(); },
+                              [this](int ticks) { m_logic.skipTicks(ticks); }},
+                             this);
+    connect(&m_logic, &GearList::scheduleChanging, m_timer, &TickDriver::wake);
 }
 
 CMyDeviceList::~CMyDeviceList() = default;

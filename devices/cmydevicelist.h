@@ -7,9 +7,10 @@
 #include <QWidget>
 
 class QTableWidget;
-class QTimer;
 
 namespace lumaro {
+
+class TickDriver;
 
 // The gear list view: one row per gear of the gateway that the device tree selected, with the
 // level bar and the coloured status cell. Its GearList does the polling and the commands; this
@@ -56,7 +57,7 @@ private:
 
     GearList m_logic;
     QTableWidget *m_table;
-    QTimer *m_timer;
+    TickDriver *m_timer = nullptr;
 };
 
 }  // namespace lumaro

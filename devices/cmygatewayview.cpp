@@ -1,5 +1,7 @@
 #include "cmygatewayview.h"
 
+#include "tickdriver.h"
+
 #include "gatewaylist.h"
 
 #include <QAction>
@@ -8,7 +10,6 @@
 #include <QMenu>
 #include <QShortcut>
 #include <QTableWidget>
-#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -39,8 +40,7 @@ QString translated(const char *source)
 CMyGatewayView::CMyGatewayView(DeviceContext &context, QWidget *parent)
     : QWidget(parent),
       m_logic(new GatewayList(context, this)),
-      m_table(new QTableWidget(0, GatewayList::ColumnCount, this)),
-      m_timer(new QTimer(this))
+      m_table(new QTableWidget(0, GatewayList::ColumnCount, this))
 {
     m_table->setObjectName(QStringLiteral("gatewayList"));
     m_table->setHorizontalHeaderLabels(GatewayList::headings());
@@ -64,7 +64,11 @@ CMyGatewayView::CMyGatewayView(DeviceContext &context, QWidget *parent)
 
     connect(m_logic, &GatewayList::rowsReset, this, &CMyGatewayView::showAll);
     connect(m_logic, &GatewayList::rowChanged, this, &CMyGatewayView::showRow);
-    connect(m_timer, &QTimer::timeout, m_logic, &GatewayList::tick);
+    m_timer = new TickDriver(GatewayList::kTickMs,
+                             {[this] { m_logic->tick(); }, [this] { return m_logic->quietTicks(); },
+                              [this](int ticks) { m_logic->skipTicks(ticks); }},
+                             this);
+    connect(m_logic, &GatewayList::scheduleChanging, m_timer, &TickDriver::wake);
     connect(m_table, &QWidget::customContextMenuRequested, this, &CMyGatewayView::contextMenu);
     connect(m_table, &QTableWidget::cellDoubleClicked, this,
             [this](int row, int) { m_logic->run(GatewayList::Command::CheckStatus, {row}); });
@@ -79,7 +83,7 @@ void CMyGatewayView::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     if (!m_timer->isActive())
-        m_timer->start(GatewayList::kTickMs);
+        m_timer->start();
 }
 
 void CMyGatewayView::fill()

@@ -3,9 +3,10 @@
 #include <QWidget>
 
 class QTableWidget;
-class QTimer;
 
 namespace lumaro {
+
+class TickDriver;
 
 class GatewayList;
 struct DeviceContext;
@@ -43,7 +44,7 @@ private:
 
     GatewayList *m_logic;
     QTableWidget *m_table;
-    QTimer *m_timer;
+    TickDriver *m_timer = nullptr;
 };
 
 }  // namespace lumaro

@@ -15,6 +15,7 @@
 
 #include <QCoreApplication>
 #include <algorithm>
+#include <climits>
 #include <initializer_list>
 
 namespace lumaro {
@@ -194,6 +195,7 @@ void GatewayList::setStatusCell(Row &row, bool offline, bool refresh) const
 
 void GatewayList::fill()
 {
+    emit scheduleChanging();
     m_rows.clear();
     m_pollIndex = kFirst;
     m_pollDelay = kFillDelayTicks;
@@ -267,6 +269,40 @@ void GatewayList::firmwareCheck()
                                        "CMyGatewayView",
                                        "The software function upgrade, please upgrade %s gateway firmware(or above)!"))
                             .replace(QLatin1String("%s"), list));
+}
+
+void GatewayList::setPollAllowed(bool allowed)
+{
+    if (allowed != m_pollAllowed)
+        emit scheduleChanging();
+    m_pollAllowed = allowed;
+}
+
+int GatewayList::quietTicks() const
+{
+    int quiet = INT_MAX;
+    if (m_firmwareCheckTicks > 0)
+        quiet = m_firmwareCheckTicks - 1;
+    if (m_command.state == CommandState::Waiting && m_command.waitTicks > 0)
+        quiet = std::min(quiet, m_command.waitTicks - 1);
+    if (m_pollDelay > 0)
+        quiet = std::min(quiet, m_pollDelay - 1);
+    else if (m_ctx.poll.isEnabled() && m_ctx.poll.isPaused())
+        quiet = std::min(quiet, StatusPoll::kPausedNapTicks);
+    else
+        quiet = 0;
+    return quiet;
+}
+
+void GatewayList::skipTicks(int ticks)
+{
+    ticks = std::max(0, ticks);
+    if (m_firmwareCheckTicks > 1)
+        m_firmwareCheckTicks = std::max(1, m_firmwareCheckTicks - ticks);
+    if (m_command.state == CommandState::Waiting && m_command.waitTicks > 1)
+        m_command.waitTicks = std::max(1, m_command.waitTicks - ticks);
+    if (m_pollDelay > 1)
+        m_pollDelay = std::max(1, m_pollDelay - ticks);
 }
 
 void GatewayList::tick()
@@ -365,6 +401,7 @@ void GatewayList::pollMissed()
 
 bool GatewayList::run(Command command, const QList<int> &rowIndexes)
 {
+    emit scheduleChanging();
     if (isCommandRunning())
         return false;
     QList<int> sorted = rowIndexes;
@@ -454,6 +491,7 @@ void GatewayList::nextCommandStep()
 
 void GatewayList::onAnswer(int tag, const Frame &answer)
 {
+    emit scheduleChanging();
     if (tag == kPollTag) {
         if (m_polled != 0 && answer.address() == m_polled && (answer.isException() || holds(answer, kStatusByte))) {
             pollAnswered(answer);
@@ -561,6 +599,7 @@ void GatewayList::commandAnswered(int tag, const Frame &a)
 
 void GatewayList::onTimeout(int tag)
 {
+    emit scheduleChanging();
     if (tag == kPollTag) {
         pollMissed();
         return;

@@ -75,10 +75,13 @@ public:
     const QList<Row> &rows() const { return m_rows; }
 
     // The list polls only while the device tree's root ("Devices") or "ExpandControl" is selected.
-    void setPollAllowed(bool allowed) { m_pollAllowed = allowed; }
+    void setPollAllowed(bool allowed);
 
     // The 100 ms timer of the view.
     void tick();
+    // For a TickDriver: the ticks ahead that would only count down, and counting them at once.
+    int quietTicks() const;
+    void skipTicks(int ticks);
 
     // Runs a command on the gateways of the given rows, in row order. Ignored (false) while
     // another command runs or when no row is given.
@@ -97,6 +100,8 @@ public:
     void onTimeout(int tag) override;
 
 signals:
+    // The ticks' schedule is about to change from outside them.
+    void scheduleChanging();
     void rowsReset();
     void rowChanged(int row);
     void commandFinished();

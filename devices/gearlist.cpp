@@ -15,6 +15,7 @@
 
 #include <QCoreApplication>
 #include <algorithm>
+#include <climits>
 #include <array>
 
 namespace lumaro {
@@ -154,6 +155,7 @@ void GearList::setLevelStatus(Row &row, bool onFill) const
 
 void GearList::fill(int gateway)
 {
+    emit scheduleChanging();
     m_rows.clear();
     m_index = 0;
     m_phase = Phase::Presence;
@@ -233,6 +235,29 @@ GearList::PrintTable GearList::printTable() const
 }
 
 // ---- ticks ----
+
+int GearList::quietTicks() const
+{
+    int quiet = INT_MAX;
+    if (m_command != Command::None && m_commandWait > 0)
+        quiet = m_commandWait - 1;
+    if (m_delay > 0)
+        quiet = std::min(quiet, m_delay - 1);
+    else if (m_ctx.poll.isEnabled() && m_ctx.poll.isPaused())
+        quiet = std::min(quiet, StatusPoll::kPausedNapTicks);
+    else
+        quiet = 0;
+    return quiet;
+}
+
+void GearList::skipTicks(int ticks)
+{
+    ticks = std::max(0, ticks);
+    if (m_command != Command::None && m_commandWait > 1)
+        m_commandWait = std::max(1, m_commandWait - ticks);
+    if (m_delay > 1)
+        m_delay = std::max(1, m_delay - ticks);
+}
 
 void GearList::tick()
 {
@@ -332,6 +357,7 @@ int GearList::colourCount(const Gear &gear) const
 
 void GearList::onAnswer(int tag, const Frame &answer)
 {
+    emit scheduleChanging();
     switch (tag) {
     case PresencePoll:
     case StatusPoll:
@@ -351,6 +377,7 @@ void GearList::onAnswer(int tag, const Frame &answer)
 
 void GearList::onTimeout(int tag)
 {
+    emit scheduleChanging();
     log(translated(QT_TRANSLATE_NOOP("GearList", " Gateway response time-out.\r\n")));
     switch (tag) {
     case PresencePoll:
@@ -577,6 +604,7 @@ void GearList::readVersion(const QList<int> &rows)
 
 void GearList::startCommand(Command command, const QList<int> &rows)
 {
+    emit scheduleChanging();
     if (m_command != Command::None)
         return;
     m_commandGear.clear();

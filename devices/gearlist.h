@@ -91,6 +91,9 @@ public:
     PrintTable printTable() const;
 
     void tick();
+    // For a TickDriver: the ticks ahead that would only count down, and counting them at once.
+    int quietTicks() const;
+    void skipTicks(int ticks);
 
     // For the window's state and the tests.
     Phase pollPhase() const { return m_phase; }
@@ -101,6 +104,8 @@ public:
     void onTimeout(int tag) override;
 
 signals:
+    // The ticks' schedule is about to change from outside them.
+    void scheduleChanging();
     void filled();
     void rowChanged(int row);
 

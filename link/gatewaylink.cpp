@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <algorithm>
+#include <climits>
 
 namespace lumaro {
 
@@ -81,6 +82,7 @@ GatewayLink::SendResult GatewayLink::send(int requesterId, int tag, QByteArrayVi
     if (m_count >= kRingSlots)
         return SendResult::RingFull;
 
+    emit scheduleChanging();
     Slot &slot = m_ring[m_writeIndex];
     slot.frame = Frame::withChecksum(payload).bytes();
     slot.requester = requesterId;
@@ -120,6 +122,7 @@ void GatewayLink::unregisterRequester(int id)
 
 void GatewayLink::receive(const QByteArray &bytes)
 {
+    emit scheduleChanging();
     if (!m_receiving) {
         m_receiving = true;
         m_receiveBuffer.clear();
@@ -128,21 +131,33 @@ void GatewayLink::receive(const QByteArray &bytes)
     m_receiveBuffer.append(bytes.constData(), qMin(room, bytes.size()));
     m_silence = 0;
     setTickingNeeded(true);
-    emit receiving();
 }
 
 int GatewayLink::quietTicks() const
 {
-    if (!m_busy || m_receiving || m_waitCountdown <= 1 || (m_transport && m_transport->countsTicks()))
+    if (m_transport && m_transport->countsTicks())
         return 0;
-    return m_waitCountdown - 1;
+    int quiet = INT_MAX;
+    // The tick at which the silence reaches kSilentTicks takes the answer.
+    if (m_receiving)
+        quiet = std::max(0, kSilentTicks - 1 - m_silence);
+    // The tick at which the wait runs out ends it; without a wait a queued request leaves.
+    if (m_waitCountdown > 0)
+        quiet = std::min(quiet, m_waitCountdown - 1);
+    else if (m_count > 0)
+        quiet = 0;
+    return quiet == INT_MAX ? 0 : quiet;
 }
 
 void GatewayLink::skipQuietTicks(int ticks)
 {
-    // The last tick of a wait is always run, so that the time-out happens in tick().
+    ticks = std::max(0, ticks);
+    // Only counting: the silence and the wait stay short of the tick that acts on them.
+    m_silence = std::min(m_silence + std::min(ticks, kSilentTicks), kSilentTicks);
+    if (m_receiving)
+        m_silence = std::min(m_silence, kSilentTicks - 1);
     if (m_waitCountdown > 1)
-        m_waitCountdown = std::max(1, m_waitCountdown - std::max(0, ticks));
+        m_waitCountdown = std::max(1, m_waitCountdown - ticks);
 }
 
 bool GatewayLink::isIdle() const
@@ -162,7 +177,8 @@ void GatewayLink::tick()
 {
     if (m_transport)
         m_transport->tick();
-    ++m_silence;
+    if (m_silence < kSilentTicks)
+        ++m_silence;
     if (m_receiving && m_silence >= kSilentTicks) {
         m_receiving = false;
         takeAnswer();

@@ -63,11 +63,10 @@ public:
     void unregisterRequester(int id);
 
     void tick();
-    // Ticks ahead that would do nothing but count the wait after a frame down: it is in flight,
-    // no byte of an answer has come and the transport does not count ticks itself. The program
-    // may sleep through them instead of waking every 10 ms, wake when bytes arrive (receiving())
-    // or when they have passed, and hand over how many passed with skipQuietTicks(): the wait
-    // ends at the same tick as with every tick run.
+    // Ticks ahead that would do nothing but count: the wait after a frame, and the silence that
+    // ends an answer. The program may sleep through them instead of waking every 10 ms (see
+    // TickDriver) and hand over how many passed with skipQuietTicks(): the wait and the answer
+    // end at the same tick as with every tick run. Always 0 with a transport that counts ticks.
     int quietTicks() const;
     void skipQuietTicks(int ticks);
 
@@ -83,8 +82,8 @@ signals:
     // The link has work for its ticks again (a request queued, bytes arriving), or has none
     // left. The program stops its 10 ms timer while the line is quiet.
     void tickingNeeded(bool needed);
-    // Bytes of an answer arrived.
-    void receiving();
+    // Bytes are about to be taken in, or a request queued: a sleeping tick must look again.
+    void scheduleChanging();
 
 private:
     struct Slot {

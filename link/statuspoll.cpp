@@ -8,8 +8,10 @@
 #include "protocol.h"
 #include "requesterid.h"
 #include "softwaresettings.h"
+#include "tickdriver.h"
 
 #include <QCoreApplication>
+#include <algorithm>
 
 namespace lumaro {
 
@@ -67,11 +69,13 @@ bool StatusPoll::isPaused() const
 
 void StatusPoll::setEnabled(bool enabled)
 {
+    emit scheduleChanging();
     m_enabled = enabled;
 }
 
 void StatusPoll::suspend(int seconds)
 {
+    emit scheduleChanging();
     m_pollTimer = false;
     m_resumeCountdown = seconds;
     m_resumeTimer = true;
@@ -81,6 +85,7 @@ void StatusPoll::limitSuspension(int seconds)
 {
     if (!m_resumeTimer || m_resumeCountdown <= seconds)
         return;
+    emit scheduleChanging();
     m_resumeCountdown = seconds;
     if (seconds > 0)
         return;
@@ -90,6 +95,7 @@ void StatusPoll::limitSuspension(int seconds)
 
 void StatusPoll::pause(int seconds)
 {
+    emit scheduleChanging();
     m_data.bus.statusPollPaused = true;
     m_pauseCountdown = seconds;
     m_pauseTimer = true;
@@ -99,6 +105,8 @@ void StatusPoll::resumeTick()
 {
     if (!m_resumeTimer)
         return;
+    if (m_resumeCountdown <= 1)
+        emit scheduleChanging();   // the poll timer starts
     if (m_resumeCountdown > 0)
         --m_resumeCountdown;
     if (m_resumeCountdown > 0)
@@ -111,12 +119,48 @@ void StatusPoll::pauseTick()
 {
     if (!m_pauseTimer)
         return;
+    if (m_pauseCountdown <= 1)
+        emit scheduleChanging();   // the paused flag follows the settings again
     if (m_pauseCountdown > 0)
         --m_pauseCountdown;
     if (m_pauseCountdown > 0)
         return;
     m_pauseTimer = false;
     m_data.bus.statusPollPaused = m_noCheck;
+}
+
+int StatusPoll::quietPollTicks() const
+{
+    if (!m_pollTimer)
+        return TickDriver::kUntilWoken;
+    if (m_pollCountdown > 0)
+        return m_pollCountdown;
+    return m_enabled && isPaused() ? kPausedNapTicks : 0;
+}
+
+void StatusPoll::skipPollTicks(int ticks)
+{
+    if (m_pollTimer && m_pollCountdown > 0)
+        m_pollCountdown -= std::clamp(ticks, 0, m_pollCountdown);
+}
+
+int StatusPoll::quietSecondTicks() const
+{
+    int quiet = TickDriver::kUntilWoken;
+    if (m_resumeTimer)
+        quiet = std::max(0, m_resumeCountdown - 1);
+    if (m_pauseTimer)
+        quiet = std::min(quiet, std::max(0, m_pauseCountdown - 1));
+    return quiet;
+}
+
+void StatusPoll::skipSecondTicks(int ticks)
+{
+    ticks = std::max(0, ticks);
+    if (m_resumeTimer && m_resumeCountdown > 1)
+        m_resumeCountdown = std::max(1, m_resumeCountdown - ticks);
+    if (m_pauseTimer && m_pauseCountdown > 1)
+        m_pauseCountdown = std::max(1, m_pauseCountdown - ticks);
 }
 
 void StatusPoll::pollTick()
@@ -209,6 +253,7 @@ bool StatusPoll::gearPresent(const GearIndex &at) const
 
 void StatusPoll::onAnswer(int tag, const Frame &answer)
 {
+    emit scheduleChanging();
     // Only an answer of the polled gateway may change its records.
     if (answer.address() == m_polled.gateway) {
         if (answer.isException()) {
@@ -232,6 +277,7 @@ void StatusPoll::onAnswer(int tag, const Frame &answer)
 
 void StatusPoll::onTimeout(int tag)
 {
+    emit scheduleChanging();
     log(translated(QT_TRANSLATE_NOOP("StatusPoll", " Gateway response time-out.\r\n")));
     if (tag == p::item::Presence)
         presenceMissed(false);

@@ -21,7 +21,8 @@ struct SoftwareSettings;
 // one exchange behind it.
 //
 // The main window drives it with three timers, all running for the whole program: pollTick()
-// every 100 ms, resumeTick() and pauseTick() every second. The poll keeps whether each of its
+// every 100 ms, resumeTick() and pauseTick() every second (through TickDriver, which sleeps
+// through the ticks that only count down). The poll keeps whether each of its
 // "timers" is running and ignores the ticks of a stopped one, so the start and stop rules live
 // here and not in the window. Windows with long exchanges suspend or pause it, and modal dialogs
 // that talk to gateways disable it while they are open. The link must outlive the poll.
@@ -55,6 +56,15 @@ public:
     // between cycles: a suspension still running ends within `seconds` (at once for 0), so that
     // this poll gets its turn in the pause however short the pause is.
     void limitSuspension(int seconds);
+    // For a TickDriver each: the ticks ahead of the poll timer, and of the two one-second
+    // timers together, that would only count down, and counting them at once. While paused
+    // the poll looks again every second.
+    static constexpr int kPausedNapTicks = 9;
+    int quietPollTicks() const;
+    void skipPollTicks(int ticks);
+    int quietSecondTicks() const;
+    void skipSecondTicks(int ticks);
+
     // Sets the paused flag at once; after `seconds` pause ticks it follows NOCHECKFLAG again.
     void pause(int seconds);
     // Cleared while a modal dialog that talks to gateways is open.
@@ -79,6 +89,8 @@ public:
     void onTimeout(int tag) override;
 
 signals:
+    // The timers' schedule is about to change from outside their ticks.
+    void scheduleChanging();
     // The poll changed what the gear list and the gateway list show for this gear or gateway.
     void gearStateChanged(int gateway, int address);
     void gatewayStateChanged(int gateway);

@@ -383,16 +383,18 @@ void TestGatewayLink::quietTicksCanBeSkipped()
     ticks(1);
     QCOMPARE(r.events, (QList<Event>{{QStringLiteral("timeout"), 0x40, {}}}));
 
-    // Bytes that arrive end the quiet: the silence after them is counted tick by tick.
+    // Bytes that arrive are announced before they are taken in; the silence that ends the
+    // answer is quiet too, and the answer is taken at the same tick as with every tick run.
     r.events.clear();
     m_link->send(requester::StatusPoll, 0x40, request(3), 1500, {});
     ticks(1);
-    QSignalSpy receiving(m_link, &GatewayLink::receiving);
+    QSignalSpy changing(m_link, &GatewayLink::scheduleChanging);
     m_link->skipQuietTicks(20);
     m_transport->deliver(answerTo(3));
-    QCOMPARE(receiving.size(), 1);
+    QCOMPARE(changing.size(), 1);
+    QCOMPARE(m_link->quietTicks(), GatewayLink::kSilentTicks - 1);
+    m_link->skipQuietTicks(100);
     QCOMPARE(m_link->quietTicks(), 0);
-    ticks(2);
     QVERIFY(r.events.isEmpty());
     ticks(1);
     QCOMPARE(r.events.size(), 1);

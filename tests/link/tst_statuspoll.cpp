@@ -13,6 +13,7 @@
 #include "simline.h"
 #include "softwaresettings.h"
 #include "statuspoll.h"
+#include "tickdriver.h"
 #include "translationcheck.h"
 
 #include <QFile>
@@ -79,6 +80,7 @@ private slots:
     void suspendStopsThePoll();
     void refusedRequestIsAskedAgain();
     void removedGearIsNotQueried();
+    void drivenTimersKeepTheSchedule();
 
 private:
     // db.ctt of the project, then the line it talks to, then the poll.
@@ -88,8 +90,11 @@ private:
     void startPoll(const SoftwareSettings &settings = quickSettings());
 
     // Lets time pass as the main window's timers would: the link tick every 10 ms, the poll tick
-    // every 100 ms, the two one-second timers every second.
+    // every 100 ms, the two one-second timers every second. With driven timers, as the main
+    // window's TickDrivers do on a clock of the test's own: only when a tick has work.
     void run(int ms);
+    void useDrivenTimers();
+    void runDriven(int ms);
     bool runUntil(const std::function<bool()> &done, int limitMs = 120000);
     bool runUntilWritten(int count) { return runUntil([&] { return written().size() >= count; }); }
     bool runUntilLogged(const QString &piece, int times = 1);
@@ -109,10 +114,15 @@ private:
     std::unique_ptr<StatusPoll> m_poll;
     QList<int> m_writtenAt;   // ms at which each frame left
     int m_ms = 0;
+    // Link, poll and one-second timers when driven, in the order they act at the same moment.
+    std::vector<std::unique_ptr<TickDriver>> m_drivers;
+    int m_wakeUps = 0;
 };
 
 void TestStatusPoll::cleanup()
 {
+    m_drivers.clear();
+    m_wakeUps = 0;
     m_poll.reset();
     m_link.reset();
     m_sim.reset();
@@ -160,8 +170,79 @@ void TestStatusPoll::startPoll(const SoftwareSettings &settings)
     m_poll = std::make_unique<StatusPoll>(*m_link, m_data, m_log, settings);
 }
 
+void TestStatusPoll::useDrivenTimers()
+{
+    const TickDriver::Clock clock = [this] { return qint64(m_ms); };
+    GatewayLink &link = *m_link;
+    StatusPoll &poll = *m_poll;
+    m_drivers.push_back(std::make_unique<TickDriver>(
+        GatewayLink::kTickMs,
+        TickDriver::Client{[&link] { link.tick(); }, [&link] { return link.quietTicks(); },
+                           [&link](int n) { link.skipQuietTicks(n); }},
+        nullptr, clock));
+    m_drivers.push_back(std::make_unique<TickDriver>(
+        100,
+        TickDriver::Client{[&poll] { poll.pollTick(); }, [&poll] { return poll.quietPollTicks(); },
+                           [&poll](int n) { poll.skipPollTicks(n); }},
+        nullptr, clock));
+    m_drivers.push_back(std::make_unique<TickDriver>(
+        1000,
+        TickDriver::Client{[&poll] {
+                               poll.resumeTick();
+                               poll.pauseTick();
+                           },
+                           [&poll] { return poll.quietSecondTicks(); },
+                           [&poll](int n) { poll.skipSecondTicks(n); }},
+        nullptr, clock));
+    TickDriver *linkDriver = m_drivers[0].get();
+    QObject::connect(&link, &GatewayLink::scheduleChanging, linkDriver, &TickDriver::wake);
+    QObject::connect(&link, &GatewayLink::tickingNeeded, linkDriver, [linkDriver](bool needed) {
+        if (!needed)
+            linkDriver->stop();
+        else if (!linkDriver->isActive())
+            linkDriver->start();
+    });
+    for (size_t i = 1; i < m_drivers.size(); ++i) {
+        QObject::connect(&poll, &StatusPoll::scheduleChanging, m_drivers[i].get(), &TickDriver::wake);
+        m_drivers[i]->start();
+    }
+}
+
+void TestStatusPoll::runDriven(int ms)
+{
+    const int end = m_ms + ms;
+    for (;;) {
+        // What the test changed from outside is looked at in the same turn, as in the program.
+        QCoreApplication::sendPostedEvents();
+        qint64 next = end;
+        for (const auto &d : m_drivers)
+            if (d->isActive() && d->nextTimeout() >= 0)
+                next = std::min(next, d->nextTimeout());
+        QVERIFY(next >= m_ms);
+        m_ms = int(next);
+        bool acted = false;
+        for (const auto &d : m_drivers) {
+            if (!d->isActive() || d->nextTimeout() < 0 || d->nextTimeout() > m_ms)
+                continue;
+            const qsizetype before = written().size();
+            d->timeout();
+            ++m_wakeUps;
+            acted = true;
+            if (written().size() > before)
+                m_writtenAt.append(m_ms);
+            QCoreApplication::sendPostedEvents();
+        }
+        if (!acted && m_ms >= end)
+            return;
+    }
+}
+
 void TestStatusPoll::run(int ms)
 {
+    if (!m_drivers.empty()) {
+        runDriven(ms);
+        return;
+    }
     for (const int end = m_ms + ms; m_ms < end;) {
         m_ms += GatewayLink::kTickMs;
         const qsizetype before = written().size();
@@ -179,6 +260,13 @@ void TestStatusPoll::run(int ms)
 
 bool TestStatusPoll::runUntil(const std::function<bool()> &done, int limitMs)
 {
+    if (!m_drivers.empty()) {
+        // Driven timers act at their own moments: look after each of them.
+        for (const int end = m_ms + limitMs; m_ms < end; runDriven(1))
+            if (done())
+                return true;
+        return done();
+    }
     for (const int end = m_ms + limitMs; m_ms < end; run(GatewayLink::kTickMs))
         if (done())
             return true;
@@ -673,3 +761,42 @@ void TestStatusPoll::removedGearIsNotQueried()
 
 LUMARO_TEST_GUILESS_MAIN(TestStatusPoll)
 #include "tst_statuspoll.moc"
+
+void TestStatusPoll::drivenTimersKeepTheSchedule()
+{
+    // The same two minutes, once with every tick run and once with the timers sleeping through
+    // the ticks that only count down: answers, an absent gear, a silent gateway, a suspension and
+    // a pause from outside, the pause between cycles. Every frame leaves at the same moment and
+    // the log is the same, with a fraction of the wake-ups.
+    struct Outcome {
+        QList<QByteArray> written;
+        QList<int> writtenAt;
+        QStringList log;
+    };
+    Outcome outcomes[2];
+    int plainTicks = 0;
+    for (int driven = 0; driven < 2; ++driven) {
+        cleanup();
+        setUpProject("[M1]\n[M1A0]\n[M1A7]\n[M1A63]\n[M2]\n[M2A1]\n");
+        useSimulatedLine("[M1A0]\nLEVEL=254\n[M1A63]\nLEVEL=120\n[M2A1]\nLEVEL=254\n");
+        sim::Faults faults;
+        faults.silentGateways = {2};
+        m_line->setFaults(faults);
+        startPoll();
+        if (driven)
+            useDrivenTimers();
+        run(4530);
+        m_poll->suspend(3);
+        run(8000);
+        m_poll->pause(2);
+        run(120000 - m_ms);
+        outcomes[driven] = {written(), m_writtenAt, m_log.lines()};
+        if (!driven)
+            plainTicks = m_ms / GatewayLink::kTickMs + m_ms / 100 + m_ms / 1000;
+    }
+    QVERIFY(outcomes[0].written.size() > 10);
+    QCOMPARE(outcomes[1].written, outcomes[0].written);
+    QCOMPARE(outcomes[1].writtenAt, outcomes[0].writtenAt);
+    QCOMPARE(outcomes[1].log, outcomes[0].log);
+    QVERIFY2(m_wakeUps * 5 < plainTicks, qPrintable(QStringLiteral("%1 wake-ups against %2 ticks").arg(m_wakeUps).arg(plainTicks)));
+}
