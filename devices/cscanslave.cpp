@@ -20,6 +20,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace lumaro {
 
 namespace {
@@ -201,6 +203,17 @@ CScanSlave::CScanSlave(DeviceContext &context, int gateway, QWidget *parent)
     layout->addWidget(m_list, 1);
     layout->addLayout(statusRow);
     layout->addLayout(buttonRow);
+    // The description wraps; it keeps the room of the longest one, so that choosing another
+    // mode never squeezes the lists above it.
+    int descriptionHeight = 0;
+    for (int mode = 0; mode < int(ScanSlave::flashModeTexts().size()); ++mode) {
+        m_logic.setFlashMode(ScanSlave::FlashMode(mode));
+        m_description->setText(m_logic.flashModeDescription());
+        descriptionHeight = std::max(descriptionHeight, m_description->heightForWidth(kDescriptionWidth));
+    }
+    m_logic.setFlashMode(ScanSlave::FlashMode::AddressingTest);
+    m_description->setMinimumHeight(descriptionHeight);
+    layout->setSizeConstraint(QLayout::SetMinimumSize);
 
     // The user's actions go to the logic; what it shows comes back through changed().
     connect(m_expand, &QRadioButton::clicked, this, [this] { m_logic.chooseMode(ScanSlave::ScanMode::Expand); });

@@ -26,6 +26,7 @@ class ScanSlave final : public QObject, public Requester
     Q_OBJECT
 public:
     enum class ScanMode { Expand, Anew, Location };
+    Q_ENUM(ScanMode)
     enum class FlashMode { InstallationTest, AddressingTest, FlowingLight, RunningLight, TestSelectId };
     enum class FlashBox { None, OffMax, MinMax };
 
