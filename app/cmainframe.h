@@ -21,6 +21,7 @@ class CMyGatewayView;
 class CMyTreeCtrlDevice;
 class COutputList;
 class CPortSetting;
+class CScanSlave;
 class FinderTool;
 
 // The main window: menus, toolbar, the status bar of six panes, the "DeviceView" and "LogView"
@@ -71,6 +72,7 @@ private:
     void wakeLink();
     void showView(DeviceTree::View view, const QString &key, const CurrentTarget &target, bool refill);
     void openGatewayDialog(int editGateway);
+    void openScanDialog(int gateway);
     void selectionDelayTick();
     void switchLanguage(bool chinese);
     void endProgram(AppCore::Ending ending);
@@ -97,6 +99,8 @@ private:
     QTimer m_secondTimer;
     bool m_exitConfirmed = false;
     CPortSetting *m_portDialog = nullptr;
+    // The open scan window: its requester gets the answers for as long as it exists.
+    CScanSlave *m_scanDialog = nullptr;
 
     struct Actions {
         QAction *user, *import, *exportProject, *print, *exit;

@@ -559,6 +559,10 @@
         <source>Are you sure to restore factory settings?</source>
         <translation>确定要恢复出厂设置吗？</translation>
     </message>
+    <message>
+        <source>Open the scan window, need to pause time control, are you sure to do?</source>
+        <translation>打开搜索窗口需要暂停时间控制，确定要执行吗？</translation>
+    </message>
 </context>
 <context>
     <name>CPortSetting</name>

@@ -1174,6 +1174,19 @@ void TestMainFrame::windowsInBothLanguages()
     QVERIFY(edit);
     whenModal([&](QDialog *dialog) { look(dialog, QStringLiteral("edit-gateway")); dialog->reject(); });
     edit->trigger();
+    // The scan window of the gateway, after its question.
+    QAction *scan = menuAction(gatewayMenu.get(), "CMyTreeCtrlDevice", "&Scan Slave Gear ...");
+    QVERIFY(scan);
+    m_prompter.script(Prompter::Answer::Yes);
+    bool pollPaused = false;
+    whenModal([&](QDialog *dialog) {
+        pollPaused = !m_core->poll().isEnabled();
+        look(dialog, QStringLiteral("scan-slave"));
+        dialog->reject();
+    });
+    scan->trigger();
+    QVERIFY(pollPaused);
+    QVERIFY(m_core->poll().isEnabled());
     QTreeWidgetItem *gear = nullptr;
     for (QTreeWidgetItem *node : nodes)
         if (!gear && node->text(0).endsWith(QLatin1String("#A0")))
@@ -1203,7 +1216,8 @@ void TestMainFrame::windowsInBothLanguages()
     if (!chinese)
         return;
     QVERIFY_ALL_TRANSLATED(*chineseRun);
-    QCOMPARE(m_prompter.texts(), QStringList{chineseRun->text("lumaro::CMainFrame", "Are you sure to exit?")});
+    QCOMPARE(m_prompter.texts(), (QStringList{chineseRun->text("CMyTreeCtrlDevice", "Open the scan window, need to pause time control, are you sure to do?"),
+                                              chineseRun->text("lumaro::CMainFrame", "Are you sure to exit?")}));
     const QStringList lines = logFileLines();
     QVERIFY2(lines.size() > 60, qPrintable(lines.join(u'\n')));
     QStringList english;
