@@ -1187,10 +1187,11 @@ void TestMainFrame::windowsInBothLanguages()
     scan->trigger();
     QVERIFY(pollPaused);
     QVERIFY(m_core->poll().isEnabled());
+    // Closing the scan window rebuilt the gateway's nodes: the gear is looked for again.
     QTreeWidgetItem *gear = nullptr;
-    for (QTreeWidgetItem *node : nodes)
-        if (!gear && node->text(0).endsWith(QLatin1String("#A0")))
-            gear = node;
+    for (QTreeWidgetItemIterator it(tree); *it && !gear; ++it)
+        if ((*it)->text(0).endsWith(QLatin1String("#A0")))
+            gear = *it;
     QVERIFY(gear);
     tree->setCurrentItem(gear);
     std::unique_ptr<QMenu> gearMenu(tree->createContextMenu(nullptr));
