@@ -7,6 +7,7 @@
 #include "cmydevicelist.h"
 #include "cmygatewayview.h"
 #include "cmytreectrldevice.h"
+#include "cscanslave.h"
 #include "findertool.h"
 #include "prompter.h"
 #include "startuplog.h"
@@ -109,6 +110,7 @@ CMainFrame::CMainFrame(AppCore &core, QWidget *parent)
     connect(m_tree, &CMyTreeCtrlDevice::gearListRefillRequested, m_gearList, &CMyDeviceList::fill);
     connect(m_tree, &CMyTreeCtrlDevice::requestAddGateway, this, [this] { openGatewayDialog(0); });
     connect(m_tree, &CMyTreeCtrlDevice::requestEditGateway, this, &CMainFrame::openGatewayDialog);
+    connect(m_tree, &CMyTreeCtrlDevice::requestScanSlave, this, &CMainFrame::openScanDialog);
     connect(m_act.addGateway, &QAction::triggered, this, [this] { openGatewayDialog(0); });
 
     // Timer 1: the selection delay of the gear list.
@@ -359,6 +361,21 @@ void CMainFrame::openGatewayDialog(int editGateway)
     connect(&dialog, &CAddGateway::gatewayAdded, this, &CMainFrame::rebuildProject);
     connect(&dialog, &CAddGateway::gatewayEdited, m_tree, [this](int, const QString &name) { m_tree->relabelSelected(name); });
     dialog.exec();
+}
+
+void CMainFrame::openScanDialog(int gateway)
+{
+    if (m_scanDialog)
+        return;
+    // The window registers for the scan's answers and keeps the status poll out while it is open.
+    CScanSlave dialog(m_context, gateway, this);
+    connect(&dialog, &CScanSlave::refreshRequested, this, [this](int g) {
+        m_tree->refreshGateway(g);
+        m_gearList->fill(g);
+    });
+    m_scanDialog = &dialog;
+    dialog.exec();
+    m_scanDialog = nullptr;
 }
 
 void CMainFrame::setSelectionDelay(int seconds)

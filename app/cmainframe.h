@@ -20,6 +20,7 @@ class CMyGatewayView;
 class CMyTreeCtrlDevice;
 class COutputList;
 class CPortSetting;
+class CScanSlave;
 class FinderTool;
 
 // The main window: menus, toolbar, the status bar of six panes, the "DeviceView" and "LogView"
@@ -68,6 +69,7 @@ private:
     void updatePortActions();
     void showView(DeviceTree::View view, const QString &key, const CurrentTarget &target, bool refill);
     void openGatewayDialog(int editGateway);
+    void openScanDialog(int gateway);
     void selectionDelayTick();
     void switchLanguage(bool chinese);
     void endProgram(AppCore::Ending ending);
@@ -91,6 +93,8 @@ private:
     TickDriver *m_secondTimer = nullptr;      // 1 s: the status poll's countdowns
     bool m_exitConfirmed = false;
     CPortSetting *m_portDialog = nullptr;
+    // The open scan window: its requester gets the answers for as long as it exists.
+    CScanSlave *m_scanDialog = nullptr;
 
     struct Actions {
         QAction *user, *import, *exportProject, *print, *exit;

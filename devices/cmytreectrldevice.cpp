@@ -376,7 +376,8 @@ void CMyTreeCtrlDevice::addListMenu(QMenu *menu, const DeviceNode &node)
     if (m_context.settings.language == kChineseLanguage) {
         // The Chinese menu carries the gateway commands here as well; they act on gateway
         // nodes only, which have their own menu.
-        menu->addAction(translated(QT_TRANSLATE_NOOP("CMyTreeCtrlDevice", "&Scan Slave Gear ...")))->setEnabled(false);
+        menu->addAction(translated(QT_TRANSLATE_NOOP("CMyTreeCtrlDevice", "&Scan Slave Gear ...")), this, &CMyTreeCtrlDevice::scanSelected)
+            ->setEnabled(m_logic.isEnabled(A::ScanSlave, node));
         menu->addAction(translated(QT_TRANSLATE_NOOP("CMyTreeCtrlDevice", "Add &Group")), this, &CMyTreeCtrlDevice::addGroupToSelected)
             ->setEnabled(m_logic.isEnabled(A::AddGroup, node));
     }
@@ -405,7 +406,7 @@ void CMyTreeCtrlDevice::addGatewayMenu(QMenu *menu, const DeviceNode &node)
     const int gateway = node.gateway;
     menu->addAction(translated(QT_TRANSLATE_NOOP("CMyTreeCtrlDevice", "&Edit...")), this, [this, gateway] { emit requestEditGateway(gateway); });
     menu->addAction(translated(QT_TRANSLATE_NOOP("CMyTreeCtrlDevice", "&Delete")), this, &CMyTreeCtrlDevice::deleteSelected);
-    menu->addAction(translated(QT_TRANSLATE_NOOP("CMyTreeCtrlDevice", "&Scan Slave Gear ...")))->setEnabled(false);
+    menu->addAction(translated(QT_TRANSLATE_NOOP("CMyTreeCtrlDevice", "&Scan Slave Gear ...")), this, &CMyTreeCtrlDevice::scanSelected);
     menu->addAction(translated(QT_TRANSLATE_NOOP("CMyTreeCtrlDevice", "Add &Group")), this, &CMyTreeCtrlDevice::addGroupToSelected);
     QMenu *off = menu->addMenu(translated(QT_TRANSLATE_NOOP("CMyTreeCtrlDevice", "Turn Off Sequence")));
     QMenu *on = menu->addMenu(translated(QT_TRANSLATE_NOOP("CMyTreeCtrlDevice", "Turn On Sequence")));
@@ -454,6 +455,13 @@ void CMyTreeCtrlDevice::addGroupToSelected()
         return;
     if (m_logic.addGroup(node.gateway))
         refreshGateway(node.gateway);
+}
+
+void CMyTreeCtrlDevice::scanSelected()
+{
+    const DeviceNode node = selectedNode();
+    if (m_logic.confirmScanWindow(node))
+        emit requestScanSlave(node.gateway);
 }
 
 void CMyTreeCtrlDevice::openTestAddressing()

@@ -61,6 +61,8 @@ signals:
     // "Add Gatewa&y ..." on the root and "&Edit..." on a gateway node.
     void requestAddGateway();
     void requestEditGateway(int gateway);
+    // "&Scan Slave Gear ..." on a gateway node, after its question.
+    void requestScanSlave(int gateway);
 
 protected:
     void contextMenuEvent(QContextMenuEvent *event) override;
@@ -88,6 +90,7 @@ private:
                       DirectCommands::Command command);
     void deleteSelected();
     void addGroupToSelected();
+    void scanSelected();
     void openTestAddressing();
 
     DeviceContext &m_context;

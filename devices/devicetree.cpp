@@ -96,6 +96,12 @@ bool DeviceTree::isEnabled(Action action, const DeviceNode &node) const
     return false;
 }
 
+bool DeviceTree::confirmScanWindow(const DeviceNode &node)
+{
+    return isEnabled(Action::ScanSlave, node)
+           && m_context.prompter.confirm(translated(QT_TRANSLATE_NOOP("CMyTreeCtrlDevice", "Open the scan window, need to pause time control, are you sure to do?")));
+}
+
 DeviceTree::DeleteOutcome DeviceTree::deleteNode(const DeviceNode &node, bool hasBlockingChildren)
 {
     ProjectStore &store = m_context.store;

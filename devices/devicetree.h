@@ -65,6 +65,9 @@ public:
     // user wants it, their DALI address or group). `hasBlockingChildren`: the node has a child
     // other than an empty gear folder.
     DeleteOutcome deleteNode(const DeviceNode &node, bool hasBlockingChildren);
+    // "&Scan Slave Gear ...": true when the node is a gateway and the user agrees to open the
+    // scan window, which pauses the time control.
+    bool confirmScanWindow(const DeviceNode &node);
     // Writes the lowest free group of the gateway and returns it; none when all sixteen exist.
     std::optional<int> addGroup(int gateway);
 

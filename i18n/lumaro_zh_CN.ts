@@ -83,6 +83,29 @@
     </message>
 </context>
 <context>
+    <name>CAddId</name>
+    <message>
+        <source>Add ID</source>
+        <translation>添加ID</translation>
+    </message>
+    <message>
+        <source>ID:</source>
+        <translation>ID：</translation>
+    </message>
+    <message>
+        <source>Device type:</source>
+        <translation>设备类型：</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+</context>
+<context>
     <name>CMainFrame</name>
     <message>
         <source>Saving project data , please wait...</source>
@@ -536,6 +559,10 @@
         <source>Are you sure to restore factory settings?</source>
         <translation>确定要恢复出厂设置吗？</translation>
     </message>
+    <message>
+        <source>Open the scan window, need to pause time control, are you sure to do?</source>
+        <translation>打开搜索窗口需要暂停时间控制，确定要执行吗？</translation>
+    </message>
 </context>
 <context>
     <name>CPortSetting</name>
@@ -628,6 +655,305 @@
     <message>
         <source>Stop Bit:</source>
         <translation>停止位：</translation>
+    </message>
+</context>
+<context>
+    <name>CScanSlave</name>
+    <message>
+        <source>ID</source>
+        <translation>ID</translation>
+    </message>
+    <message>
+        <source>Model</source>
+        <translation>型号</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>状态</translation>
+    </message>
+    <message>
+        <source>Address</source>
+        <translation>地址</translation>
+    </message>
+    <message>
+        <source>Scan Slave Gear</source>
+        <translation>搜索从机设备</translation>
+    </message>
+    <message>
+        <source>Scan mode</source>
+        <translation>搜索模式</translation>
+    </message>
+    <message>
+        <source>Expand</source>
+        <translation>扩展</translation>
+    </message>
+    <message>
+        <source>Anew</source>
+        <translation>重新</translation>
+    </message>
+    <message>
+        <source>Location</source>
+        <translation>定位</translation>
+    </message>
+    <message>
+        <source>(Safe)</source>
+        <translation>（安全）</translation>
+    </message>
+    <message>
+        <source>(Devastating)</source>
+        <translation>（破坏性）</translation>
+    </message>
+    <message>
+        <source>(Dangerous)</source>
+        <translation>（危险）</translation>
+    </message>
+    <message>
+        <source>Known danger, still operate</source>
+        <translation>已知危险，仍然操作</translation>
+    </message>
+    <message>
+        <source>Manual add ID</source>
+        <translation>手动添加ID</translation>
+    </message>
+    <message>
+        <source>Test installation</source>
+        <translation>安装测试</translation>
+    </message>
+    <message>
+        <source>OFF + Max level</source>
+        <translation>关闭 + 最大亮度</translation>
+    </message>
+    <message>
+        <source>Min level + Max level</source>
+        <translation>最小亮度 + 最大亮度</translation>
+    </message>
+    <message>
+        <source>Interval [S]</source>
+        <translation>间隔 [秒]</translation>
+    </message>
+    <message>
+        <source>Mode</source>
+        <translation>模式</translation>
+    </message>
+    <message>
+        <source>Select ID</source>
+        <translation>选择ID</translation>
+    </message>
+    <message>
+        <source>Read the last scan results</source>
+        <translation>读取上次搜索结果</translation>
+    </message>
+    <message>
+        <source>Scan</source>
+        <translation>搜索</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>添加</translation>
+    </message>
+    <message>
+        <source>Change ID</source>
+        <translation>修改ID</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Gateway ID:</source>
+        <translation>网关地址：</translation>
+    </message>
+    <message>
+        <source>Exist</source>
+        <translation>已存在</translation>
+    </message>
+    <message>
+        <source>The mode is only missing short address of device addigned address.</source>
+        <translation>此模式只给缺少短地址的设备分配地址。</translation>
+    </message>
+    <message>
+        <source>This Anew mode is generally used during the first debug of the project. It is recommended not to use it later. Do you want to continue ?</source>
+        <translation>重新模式一般用于项目的首次调试，建议以后不要使用。是否继续？</translation>
+    </message>
+    <message>
+        <source>This is a very devastating operation. This Anew mode will delete the addresses and parameters of all slave devices, and then reassign the new addresses. Do you want to continue?</source>
+        <translation>这是一个破坏性很大的操作。重新模式将删除所有从机设备的地址和参数，然后重新分配新地址。是否继续？</translation>
+    </message>
+    <message>
+        <source>This Location mode is generally used when the slave device has duplicate addresses. Do you want to continue?</source>
+        <translation>定位模式一般用于从机设备地址重复的情况。是否继续？</translation>
+    </message>
+    <message>
+        <source>This Location will delete the parameters and address of the slave that specifies this address, and then reassign a new address for it. Do you want to continue?</source>
+        <translation>定位模式将删除指定地址的从机的参数和地址，然后为其重新分配新地址。是否继续？</translation>
+    </message>
+    <message>
+        <source>It will take several minutes, but not more than 15 minutes,Are you sure to scan?</source>
+        <translation>搜索需要几分钟，但不超过15分钟，确定要搜索吗？</translation>
+    </message>
+    <message>
+        <source>The mode is only missing short address of device addigned address, Do you want to continue?</source>
+        <translation>此模式只给缺少短地址的设备分配地址，是否继续？</translation>
+    </message>
+    <message>
+        <source> Start scan slave  ...  </source>
+        <translation> 开始搜索从机  ...  </translation>
+    </message>
+    <message>
+        <source>Success. It takes a few minutes to wait </source>
+        <translation>成功。需要等待几分钟 </translation>
+    </message>
+    <message>
+        <source>Scan timeout,please check the communication.<byte value="xd"/>
+</source>
+        <translation>搜索超时，请检查通讯。<byte value="xd"/>
+</translation>
+    </message>
+    <message>
+        <source>Scan timeout,please check the communication.</source>
+        <translation>搜索超时，请检查通讯。</translation>
+    </message>
+    <message>
+        <source>Read scan results ...</source>
+        <translation>读取搜索结果 ...</translation>
+    </message>
+    <message>
+        <source>Check scan results ...</source>
+        <translation>检查搜索结果 ...</translation>
+    </message>
+    <message>
+        <source>It is detected that the  %s may an address conflict or communication failure,please check.</source>
+        <translation>检测到 %s 可能地址冲突或通讯故障，请检查。</translation>
+    </message>
+    <message>
+        <source>It is detected that the red ID may off line or address conflict or communication failure,red Model inconsistent device types. please check.</source>
+        <translation>检测到红色ID可能离线、地址冲突或通讯故障，红色型号为设备类型不一致，请检查。</translation>
+    </message>
+    <message>
+        <source>Please select one slave.</source>
+        <translation>请选择一个从机。</translation>
+    </message>
+    <message>
+        <source>The device already exists.</source>
+        <translation>该设备已存在。</translation>
+    </message>
+    <message>
+        <source>Adding the ID manually is not the slave searched by the gateway, which may cause confusion of the slave id conflict. are you sure want to add it</source>
+        <translation>手动添加的ID不是网关搜索到的从机，可能造成从机ID冲突混乱，确定要添加吗？</translation>
+    </message>
+    <message>
+        <source>It is detected that the %s slave may off line or address conflict or communication failure,please check.</source>
+        <translation>检测到从机 %s 可能离线、地址冲突或通讯故障，请检查。</translation>
+    </message>
+    <message>
+        <source>It is detected that the %s slave inconsistent device types ,please check.</source>
+        <translation>检测到从机 %s 设备类型不一致，请检查。</translation>
+    </message>
+    <message>
+        <source>OK.<byte value="xd"/>
+</source>
+        <translation>成功。<byte value="xd"/>
+</translation>
+    </message>
+    <message>
+        <source>Scan complete.<byte value="xd"/>
+</source>
+        <translation>搜索完成。<byte value="xd"/>
+</translation>
+    </message>
+    <message>
+        <source>Find %dpcs slave.<byte value="xd"/>
+</source>
+        <translation>找到 %d 个从机。<byte value="xd"/>
+</translation>
+    </message>
+    <message>
+        <source>Response failure.<byte value="xd"/>
+</source>
+        <translation>响应失败。<byte value="xd"/>
+</translation>
+    </message>
+    <message>
+        <source>Time-out, Scan failure.<byte value="xd"/>
+</source>
+        <translation>超时，搜索失败。<byte value="xd"/>
+</translation>
+    </message>
+    <message>
+        <source>Gateway not response,Scan failure.Please check the communication.</source>
+        <translation>网关无响应，搜索失败。请检查通讯。</translation>
+    </message>
+    <message>
+        <source>Installation test</source>
+        <translation>安装测试</translation>
+    </message>
+    <message>
+        <source>Addressing test</source>
+        <translation>寻址测试</translation>
+    </message>
+    <message>
+        <source>Flowing light</source>
+        <translation>流水灯</translation>
+    </message>
+    <message>
+        <source>Running light</source>
+        <translation>跑马灯</translation>
+    </message>
+    <message>
+        <source>Test select ID</source>
+        <translation>测试选择ID</translation>
+    </message>
+    <message>
+        <source>Broadcast mode controls all slaves have obvious brightness changes to indicate that the signal has been transmitted to the slave</source>
+        <translation>广播方式控制所有从机产生明显的亮度变化，表示信号已传送到从机</translation>
+    </message>
+    <message>
+        <source>Manually select a slave in the list, and the slave has obvious brightness change to indicate the slave position corresponding to the address ID</source>
+        <translation>在列表中手动选择一个从机，该从机产生明显的亮度变化，指示该地址ID对应的从机位置</translation>
+    </message>
+    <message>
+        <source>The display in the list repeats the flowing brightness change from top to bottom to indicate that these address ID have been scanned and displayed</source>
+        <translation>列表中显示的从机从上到下重复流水式亮度变化，表示这些地址ID已被搜索到并显示</translation>
+    </message>
+    <message>
+        <source>The slave devices displayed in the list will repeat the runaway brightness change from top to bottom in order to indicate that these address ID have been scanned and displayed</source>
+        <translation>列表中显示的从机设备将从上到下依次重复跑马式亮度变化，表示这些地址ID已被搜索到并显示</translation>
+    </message>
+    <message>
+        <source>Select the ID in the select id box. The slave of the ID has obvious brightness change to indicate the slave position.</source>
+        <translation>在选择ID框中选择ID，该ID的从机产生明显的亮度变化，指示从机位置。</translation>
+    </message>
+    <message>
+        <source>Please scan the slave first or read the scanning results and display them in the list</source>
+        <translation>请先搜索从机或读取搜索结果并显示在列表中</translation>
+    </message>
+    <message>
+        <source>M%d OFF ... </source>
+        <translation>M%d 关闭 ... </translation>
+    </message>
+    <message>
+        <source>M%d Recall Max level... </source>
+        <translation>M%d 调用最大亮度... </translation>
+    </message>
+    <message>
+        <source>M%dA%d Recall Max level... </source>
+        <translation>M%dA%d 调用最大亮度... </translation>
+    </message>
+    <message>
+        <source>M%d Recall Min level... </source>
+        <translation>M%d 调用最小亮度... </translation>
+    </message>
+    <message>
+        <source>M%dA%d Recall Min level... </source>
+        <translation>M%dA%d 调用最小亮度... </translation>
+    </message>
+    <message>
+        <source>M%dA%d OFF ... </source>
+        <translation>M%dA%d 关闭 ... </translation>
+    </message>
+    <message>
+        <source>Stop scan.</source>
+        <translation>停止搜索。</translation>
     </message>
 </context>
 <context>

@@ -1174,10 +1174,24 @@ void TestMainFrame::windowsInBothLanguages()
     QVERIFY(edit);
     whenModal([&](QDialog *dialog) { look(dialog, QStringLiteral("edit-gateway")); dialog->reject(); });
     edit->trigger();
+    // The scan window of the gateway, after its question.
+    QAction *scan = menuAction(gatewayMenu.get(), "CMyTreeCtrlDevice", "&Scan Slave Gear ...");
+    QVERIFY(scan);
+    m_prompter.script(Prompter::Answer::Yes);
+    bool pollPaused = false;
+    whenModal([&](QDialog *dialog) {
+        pollPaused = !m_core->poll().isEnabled();
+        look(dialog, QStringLiteral("scan-slave"));
+        dialog->reject();
+    });
+    scan->trigger();
+    QVERIFY(pollPaused);
+    QVERIFY(m_core->poll().isEnabled());
+    // Closing the scan window rebuilt the gateway's nodes: the gear is looked for again.
     QTreeWidgetItem *gear = nullptr;
-    for (QTreeWidgetItem *node : nodes)
-        if (!gear && node->text(0).endsWith(QLatin1String("#A0")))
-            gear = node;
+    for (QTreeWidgetItemIterator it(tree); *it && !gear; ++it)
+        if ((*it)->text(0).endsWith(QLatin1String("#A0")))
+            gear = *it;
     QVERIFY(gear);
     tree->setCurrentItem(gear);
     std::unique_ptr<QMenu> gearMenu(tree->createContextMenu(nullptr));
@@ -1203,7 +1217,8 @@ void TestMainFrame::windowsInBothLanguages()
     if (!chinese)
         return;
     QVERIFY_ALL_TRANSLATED(*chineseRun);
-    QCOMPARE(m_prompter.texts(), QStringList{chineseRun->text("lumaro::CMainFrame", "Are you sure to exit?")});
+    QCOMPARE(m_prompter.texts(), (QStringList{chineseRun->text("CMyTreeCtrlDevice", "Open the scan window, need to pause time control, are you sure to do?"),
+                                              chineseRun->text("lumaro::CMainFrame", "Are you sure to exit?")}));
     const QStringList lines = logFileLines();
     QVERIFY2(lines.size() > 60, qPrintable(lines.join(u'\n')));
     QStringList english;

@@ -385,8 +385,8 @@ void TestDeviceTree::menuEnabling_data()
                           << QStringList{"Add Gatewa&y ...", "Di&mming ...", "&Properties ..."};
     QTest::newRow("group") << QStringList{"Devices", "Hall#M1", "Centre#G1"} << "ListMenu"
                            << QStringList{"&Delete"} << QStringList{"Add Gatewa&y ..."};
-    QTest::newRow("gateway") << m1 << "Gateway" << QStringList{"&Edit...", "&Delete", "Add &Group"}
-                             << QStringList{"&Scan Slave Gear ...", "&Properties ..."};
+    QTest::newRow("gateway") << m1 << "Gateway" << QStringList{"&Edit...", "&Delete", "&Scan Slave Gear ...", "Add &Group"}
+                             << QStringList{"&Properties ..."};
     QTest::newRow("ExpandControl") << QStringList{"ExpandControl"} << "ExtendGroupAdd" << QStringList{}
                                    << QStringList{"Add Expand Control"};
     QTest::newRow("extended group") << QStringList{"ExpandControl", "Floor#E0"} << "ExtendGroup"
@@ -608,6 +608,16 @@ void TestDeviceTree::gatewayCommandsReachTheMainWindow()
     QCOMPARE(add.size(), 1);
     QCOMPARE(edit.size(), 1);
     QCOMPARE(edit.first().first().toInt(), 2);
+
+    // The scan window opens only after its question is answered Yes.
+    QSignalSpy scan(m_tree.get(), &CMyTreeCtrlDevice::requestScanSlave);
+    m_fx->prompter.script(Prompter::Answer::No);
+    trigger({"&Scan Slave Gear ..."});
+    trigger({"&Scan Slave Gear ..."});
+    QCOMPARE(m_fx->prompter.texts(), (QStringList{"Open the scan window, need to pause time control, are you sure to do?",
+                                                  "Open the scan window, need to pause time control, are you sure to do?"}));
+    QCOMPARE(scan.size(), 1);
+    QCOMPARE(scan.first().first().toInt(), 2);
 
     m_tree->relabelSelected(QStringLiteral("Offices"));
     QCOMPARE(m_tree->currentItem()->text(0), QStringLiteral("Offices#M2"));
