@@ -176,6 +176,43 @@ void CMyTreeCtrlDevice::relabelSelected(const QString &name)
     item->setText(0, item->text(0).contains(u'#') ? name + u'#' + key : name);
 }
 
+void CMyTreeCtrlDevice::rebuildGroupMembers(int gateway, int group)
+{
+    QTreeWidgetItem *gatewayItem = m_gateways.value(gateway);
+    if (!gatewayItem)
+        return;
+    QTreeWidgetItem *groupItem = nullptr;
+    for (int i = 0; i < gatewayItem->childCount() && !groupItem; ++i) {
+        const DeviceNode node = nodeOf(gatewayItem->child(i));
+        if (node.kind == Kind::Group && node.group == group)
+            groupItem = gatewayItem->child(i);
+    }
+    if (!groupItem)
+        return;
+    m_building = true;
+    for (QTreeWidgetItem *i = currentItem(); i; i = i->parent()) {
+        if (i == groupItem && i != currentItem()) {
+            // A member node that is about to go: the group itself stays selected.
+            setCurrentItem(groupItem);
+            break;
+        }
+    }
+    qDeleteAll(groupItem->takeChildren());
+    const ProjectStore &store = m_context.store;
+    const QString key = QStringLiteral("GROUP%1").arg(group);
+    QList<QTreeWidgetItem *> members;
+    for (int a = protocol::target::FirstShortAddress; a <= protocol::target::LastShortAddress; ++a) {
+        const QString section = ProjectData::gearSection(gateway, a);
+        if (!store.readSection(ProjectFile::Db, section) || store.read(ProjectFile::Db, section, key) != QLatin1String("TRUE"))
+            continue;
+        const QString name = store.read(ProjectFile::Db, section, QStringLiteral("NAME"));
+        members.append(makeItem(Kind::Member, name + QStringLiteral("#A") + QString::number(a), gateway, group, a));
+    }
+    groupItem->addChildren(members);
+    groupItem->setExpanded(true);
+    m_building = false;
+}
+
 QTreeWidgetItem *CMyTreeCtrlDevice::findItem(const QString &fullKey) const
 {
     QList<QTreeWidgetItem *> pending;
@@ -367,8 +404,13 @@ void CMyTreeCtrlDevice::addListMenu(QMenu *menu, const DeviceNode &node)
 {
     using A = DeviceTree::Action;
     menu->setObjectName(QStringLiteral("ListMenu"));
-    // The gear and group dialogs come with their own issue; until then Edit stays off.
-    menu->addAction(translated(QT_TRANSLATE_NOOP("CMyTreeCtrlDevice", "&Edit ...")))->setEnabled(false);
+    // Edit opens the gear dialog of a gear and the group dialog of a group.
+    menu->addAction(translated(QT_TRANSLATE_NOOP("CMyTreeCtrlDevice", "&Edit ...")), this, [this, node] {
+        if (node.kind == Kind::Gear)
+            emit requestEditGear(node.fullKey());
+        else if (node.kind == Kind::Group)
+            emit requestEditGroup(node.gateway, node.group);
+    })->setEnabled(m_logic.isEnabled(A::Edit, node) && (node.kind == Kind::Gear || node.kind == Kind::Group));
     menu->addAction(translated(QT_TRANSLATE_NOOP("CMyTreeCtrlDevice", "&Delete")), this, &CMyTreeCtrlDevice::deleteSelected)
         ->setEnabled(m_logic.isEnabled(A::Delete, node));
     menu->addAction(translated(QT_TRANSLATE_NOOP("CMyTreeCtrlDevice", "Add Gatewa&y ...")), this, &CMyTreeCtrlDevice::requestAddGateway)

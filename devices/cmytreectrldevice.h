@@ -37,6 +37,9 @@ public:
     void refreshGateway(int gateway);
     // Replaces the display name of the selected node and keeps its key.
     void relabelSelected(const QString &name);
+    // Rebuilds the member nodes of group k of gateway g from the GROUP keys of its gear and
+    // expands the group node.
+    void rebuildGroupMembers(int gateway, int group);
 
     DeviceNode nodeOf(const QTreeWidgetItem *item) const;
     DeviceNode selectedNode() const;
@@ -61,6 +64,9 @@ signals:
     // "Add Gatewa&y ..." on the root and "&Edit..." on a gateway node.
     void requestAddGateway();
     void requestEditGateway(int gateway);
+    // "&Edit ..." on a gear node and on a group node.
+    void requestEditGear(const QString &fullKey);
+    void requestEditGroup(int gateway, int group);
 
 protected:
     void contextMenuEvent(QContextMenuEvent *event) override;

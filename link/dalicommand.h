@@ -125,6 +125,30 @@ constexpr std::optional<CommandInfo> commandInfo(uint8_t opcode)
     return std::nullopt;
 }
 
+// IEC 62386-102 special commands: the address byte of the frame; the data byte follows.
+namespace special {
+inline constexpr uint8_t Terminate = 0xA1;
+inline constexpr uint8_t Dtr0 = 0xA3;
+inline constexpr uint8_t Initialise = 0xA5;          // twice
+inline constexpr uint8_t Randomise = 0xA7;           // twice
+inline constexpr uint8_t Compare = 0xA9;
+inline constexpr uint8_t Withdraw = 0xAB;
+inline constexpr uint8_t SearchAddrH = 0xB1;
+inline constexpr uint8_t SearchAddrM = 0xB3;
+inline constexpr uint8_t SearchAddrL = 0xB5;
+inline constexpr uint8_t ProgramShortAddress = 0xB7;
+inline constexpr uint8_t VerifyShortAddress = 0xB9;
+inline constexpr uint8_t QueryShortAddress = 0xBB;
+inline constexpr uint8_t EnableDeviceType = 0xC1;
+
+// INITIALISE data: every gear, the gear without a short address, or the gear with address a.
+inline constexpr uint8_t kInitialiseAll = 0x00;
+inline constexpr uint8_t kInitialiseUnaddressed = 0xFF;
+// A short address as the addressing commands carry it (and QUERY SHORT ADDRESS answers): 2a + 1.
+constexpr uint8_t addressByte(int a) { return uint8_t(2 * a + 1); }
+constexpr int addressOfByte(uint8_t b) { return b >> 1; }
+}  // namespace special
+
 // IEC 62386-102 status byte.
 namespace status {
 inline constexpr uint8_t ControlGearFailure = 0x01;

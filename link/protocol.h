@@ -71,6 +71,10 @@ inline constexpr uint8_t StatusLevel = 0x4A;         // read, count 2: status re
 inline constexpr uint8_t ActualLevel = 0x4C;         // the second register of that read
 inline constexpr uint8_t RandomAddress = 0x4E;
 inline constexpr uint8_t Colour = 0x72;
+// DT8 probe: writing kDt8ProbeValue is refused by a gateway that cannot serve colour gear.
+inline constexpr uint8_t Dt8Probe = 0x84;
+inline constexpr uint16_t kDt8ProbeValue = 0x012E;
+inline constexpr uint8_t Dt8ColourType = 0x86;      // read, count 1: the colour type features
 
 constexpr uint8_t sceneRemove(int scene) { return uint8_t(SceneRemoveBase + 2 * scene); }
 }  // namespace item
@@ -91,7 +95,20 @@ inline constexpr uint16_t TimingEntries = 0x4EE6;
 inline constexpr uint16_t TimingSwitch = 0x4EF6;
 inline constexpr uint16_t TimingState = 0x4EF8;
 inline constexpr uint16_t Clock = 0x4FE6;
+inline constexpr uint16_t DaliFrame = 0x5064;        // write: one forward frame; read: the backward frame
 }  // namespace reg
+
+// The DALI frame register 0x5064: written with two registers (address byte, data byte) and
+// (kMarker, control byte); read, count 1, it answers kAnswerReceived and the backward frame when
+// the last frame drew one.
+namespace daliframe {
+inline constexpr uint8_t kMarker = 0x06;
+// Control byte: bit 7 plain DALI; bits 1..0 how the gateway sends the frame.
+inline constexpr uint8_t Send = 0x80;          // once
+inline constexpr uint8_t SendTwice = 0x81;     // twice within 100 ms
+inline constexpr uint8_t Query = 0x82;         // once, and keep the backward frame
+inline constexpr uint8_t kAnswerReceived = 0xA5;
+}  // namespace daliframe
 
 // Bits of the gateway's status flags register (0x50FE), as the gateway list shows them.
 namespace gatewayflag {
