@@ -23,7 +23,7 @@ namespace lumaro {
 namespace {
 namespace item = protocol::item;
 namespace special = dali::special;
-using protocol::daliframe::kMarker;
+namespace frame = protocol::daliframe;
 
 // Answer bytes: address, function, byte count, then the registers high byte first.
 constexpr int kFirstValueByte = 4;       // low byte of the first register
@@ -33,6 +33,10 @@ constexpr int kGroupsLowByte = 8;        // groups 0..7
 constexpr int kFrameFlagByte = 3;        // of the DALI frame register read
 constexpr int kBackwardFrameByte = 4;
 constexpr int kChecksumBytes = 2;
+
+// The DT8 probe selects the colour type as the value item 0x86 reads; a gateway that cannot
+// serve colour gear refuses it.
+constexpr uint16_t kDt8ProbeValue = 0x012E;
 
 // Device types read with version, physical minimum and groups; the others with the version only.
 constexpr int kFullReadCount = 3;
@@ -278,11 +282,11 @@ void AddSlave::sendAddStep()
     bool queued = false;
     switch (m_addStep) {
     case AddStep::Dt8Probe:
-        queued = send(Dt8ProbeTag, Frame::writeRegister(g, protocol::reg::make(a, item::Dt8Probe), item::kDt8ProbeValue),
+        queued = send(Dt8ProbeTag, Frame::writeRegister(g, protocol::reg::make(a, item::Dt8Select), kDt8ProbeValue),
                       wait, translated(QT_TRANSLATE_NOOP("CAddSlave", "Searching for DT8 colour type ")) + id + QStringLiteral(" ...  "));
         break;
     case AddStep::Dt8ColourType:
-        queued = send(Dt8ColourTypeTag, Frame::readRegisters(g, protocol::reg::make(a, item::Dt8ColourType), 1),
+        queued = send(Dt8ColourTypeTag, Frame::readRegisters(g, protocol::reg::make(a, item::Dt8Value), 1),
                       wait, translated(QT_TRANSLATE_NOOP("CAddSlave", "DT8 supply colour type ")) + id + QStringLiteral(" ...  "));
         break;
     case AddStep::ReadGear:
@@ -408,10 +412,12 @@ void AddSlave::startChange()
         return;
     }
     const uint32_t random = *m_results->row(row).randomAddress;
-    using protocol::daliframe::Query;
-    using protocol::daliframe::Send;
-    using protocol::daliframe::SendTwice;
-    const uint8_t initialise = m_checked ? special::kInitialiseAll : special::addressByte(m_address);
+    // INITIALISE must come twice within 100 ms; WITHDRAW and TERMINATE go twice as well, so that
+    // one lost frame leaves no gear selected or initialised.
+    constexpr uint8_t Send = frame::FlagSend;
+    constexpr uint8_t SendTwice = frame::FlagSend | frame::FlagTwice;
+    constexpr uint8_t Query = frame::FlagSend | frame::FlagAnswer;
+    const uint8_t initialise = m_checked ? special::InitialiseAll : special::addressByte(m_address);
     m_frameSteps = {
         {false, special::Initialise, initialise, SendTwice, 0},
         {false, special::SearchAddrH, uint8_t(random >> 16), Send, 0},
@@ -443,7 +449,7 @@ void AddSlave::sendFrameStep()
                       m_ctx.settings.comTimeout + kAnswerMarginMs,
                       label + translated(QT_TRANSLATE_NOOP("CAddSlave", " Get dali cmd query ...  ")));
     } else {
-        const char values[] = {char(step.command), char(step.data), char(kMarker), char(step.control)};
+        const char values[] = {char(step.command), char(step.data), char(frame::Marker), char(step.control)};
         queued = send(DaliCommandTag, Frame::writeRegisters(g, protocol::reg::DaliFrame, QByteArrayView(values, sizeof values)),
                       m_ctx.settings.comTimeout, label + translated(QT_TRANSLATE_NOOP("CAddSlave", " Send dali cmd  ...  ")));
     }
@@ -467,9 +473,9 @@ void AddSlave::frameAnswer(int tag, const Frame &answer)
         if (!isNormalAnswer(answer, m_gateway, protocol::function::ReadRegisters, kBackwardFrameByte + 1)) {
             logResult(translated(QT_TRANSLATE_NOOP("CAddSlave", "Failure.\r\n")));
             m_changeFailed = true;
-        } else if (byteAt(answer, kFrameFlagByte) == protocol::daliframe::kAnswerReceived) {
+        } else if (byteAt(answer, kFrameFlagByte) == frame::BackwardFrame) {
             const uint8_t backward = byteAt(answer, kBackwardFrameByte);
-            logResult(translated(QT_TRANSLATE_NOOP("CAddSlave", "Success.Address=")) + QString::number(special::addressOfByte(backward))
+            logResult(translated(QT_TRANSLATE_NOOP("CAddSlave", "Success.Address=")) + QString::number(backward >> 1)
                       + QStringLiteral("\r\n"));
             m_changeChecked = backward == special::addressByte(m_newAddress);
         } else {

@@ -106,9 +106,9 @@ private:
         const uint16_t reg = uint16_t(uint8_t(r[2]) << 8 | uint8_t(r[3]));
         const auto item = uint8_t(r[3]);
         const bool gear = protocol::target::isShortAddress(uint8_t(r[2]));
-        if (function == protocol::function::WriteRegister && gear && item == protocol::item::Dt8Probe)
+        if (function == protocol::function::WriteRegister && gear && item == protocol::item::Dt8Select)
             return dt8Supported ? withChecksum(r) : Frame::exceptionAnswer(n, function, protocol::exception::IllegalRegister);
-        if (function == protocol::function::ReadRegisters && gear && item == protocol::item::Dt8ColourType) {
+        if (function == protocol::function::ReadRegisters && gear && item == protocol::item::Dt8Value) {
             if (!colourType)
                 return Frame::exceptionAnswer(n, function, protocol::exception::GearNoAnswer);
             QByteArray answer;
@@ -123,7 +123,7 @@ private:
             return withChecksum(r.first(6));
         }
         QByteArray answer = QByteArray(1, char(n)) + QByteArray::fromHex("4302");
-        answer += m_backward ? QByteArray(1, char(protocol::daliframe::kAnswerReceived)) + char(*m_backward)
+        answer += m_backward ? QByteArray(1, char(protocol::daliframe::BackwardFrame)) + char(*m_backward)
                              : QByteArray(2, '\0');
         return withChecksum(answer);
     }
@@ -136,7 +136,7 @@ private:
         switch (command) {
         case s::Initialise:
             for (BusGear &g : bus)
-                if (data == s::kInitialiseAll || (data == s::kInitialiseUnaddressed && g.address < 0)
+                if (data == s::InitialiseAll || (data == s::InitialiseUnaddressed && g.address < 0)
                     || (g.address >= 0 && data == s::addressByte(g.address)))
                     g.initialised = true;
             break;
@@ -146,7 +146,7 @@ private:
         case s::ProgramShortAddress:
             for (BusGear &g : bus)
                 if (selected(g))
-                    g.address = data == 0xFF ? -1 : s::addressOfByte(data);
+                    g.address = data == dali::kMask ? -1 : data >> 1;
             break;
         case s::QueryShortAddress: {
             m_backward.reset();
@@ -154,7 +154,7 @@ private:
             for (const BusGear &g : bus) {
                 if (selected(g)) {
                     ++answering;
-                    m_backward = g.address < 0 ? uint8_t(0xFF) : s::addressByte(g.address);
+                    m_backward = g.address < 0 ? dali::kMask : s::addressByte(g.address);
                 }
             }
             // Two backward frames at once are a framing error: the gateway keeps none.
