@@ -148,6 +148,7 @@ void CMyTreeCtrlDevice::refreshGateway(int gateway)
     if (!item)
         return;
     m_building = true;
+    const DeviceNode selected = selectedNode();
     const bool selectedInside = [&] {
         for (QTreeWidgetItem *i = currentItem(); i; i = i->parent())
             if (i == item)
@@ -164,6 +165,23 @@ void CMyTreeCtrlDevice::refreshGateway(int gateway)
     m_groups.clear();
     m_folders.clear();
     item->setExpanded(expanded);
+    // A node that the rebuild kept (a gear just edited, a group) stays selected and in view; the
+    // current target is the same node's. A node that is gone leaves its gateway selected.
+    if (selectedInside && selected.kind != Kind::Gateway) {
+        QList<QTreeWidgetItem *> pending{item};
+        while (!pending.isEmpty()) {
+            QTreeWidgetItem *i = pending.takeFirst();
+            const DeviceNode node = nodeOf(i);
+            if (node.kind == selected.kind && node.group == selected.group && node.address == selected.address) {
+                for (QTreeWidgetItem *p = i->parent(); p; p = p->parent())
+                    p->setExpanded(true);
+                setCurrentItem(i);
+                break;
+            }
+            for (int c = 0; c < i->childCount(); ++c)
+                pending.append(i->child(c));
+        }
+    }
     m_building = false;
 }
 
@@ -483,6 +501,12 @@ void CMyTreeCtrlDevice::deleteSelected()
         m_gateways.remove(node.gateway);
     m_building = false;
     if (outcome == DeviceTree::DeleteOutcome::RemoveNodeAndRefreshGateway) {
+        // The gateway of the deleted gear is selected next, not whichever node took its place.
+        if (QTreeWidgetItem *gatewayItem = m_gateways.value(node.gateway)) {
+            m_building = true;
+            setCurrentItem(gatewayItem);
+            m_building = false;
+        }
         refreshGateway(node.gateway);
         emit gearListRefillRequested(node.gateway);
     }

@@ -33,7 +33,8 @@ public:
     void showLoading();
     // Rebuilds the project data and the whole tree from the store, then selects the root.
     void build();
-    // Rebuilds the children of gateway n's node (and the project data) from the store.
+    // Rebuilds the children of gateway n's node (and the project data) from the store. The
+    // selected node stays selected when the rebuild keeps it.
     void refreshGateway(int gateway);
     // Replaces the display name of the selected node and keeps its key.
     void relabelSelected(const QString &name);

@@ -3,6 +3,7 @@
 // link refuses or drops.
 #include "addslave.h"
 #include "caddslave.h"
+#include "cmytreectrldevice.h"
 #include "dalicommand.h"
 #include "devicefixture.h"
 #include "protocol.h"
@@ -261,6 +262,7 @@ private slots:
     void refusedRequestEndsSequence_data();
     void refusedRequestEndsSequence();
     void editWritesKeysAndRelabels();
+    void editedGearStaysSelected();
     void dialogsFitTheirTexts_data();
     void dialogsFitTheirTexts();
 };
@@ -615,6 +617,32 @@ void TestAddSlave::editWritesKeysAndRelabels()
     QCOMPARE(subtree.size(), 1);
     QCOMPARE(finished.size(), 1);
     QVERIFY(b.f.poll->isEnabled());
+}
+
+// As the main window wires the dialog to the tree: the node is relabelled, the gateway's subtree
+// rebuilt, and the edited gear is still the selected node and the target.
+void TestAddSlave::editedGearStaysSelected()
+{
+    Bench b("[M3]\nNAME=Hall\n[M3G1]\nNAME=Spots\n[M3A17]\nNAME=Lamp\nGROUP1=TRUE\n[M3A20]\nNAME=Desk\n", "[M3]\n");
+    CMyTreeCtrlDevice tree(*b.f.context);
+    tree.build();
+    tree.setCurrentItem(tree.findItem(QStringLiteral("M3A17")));
+    QCOMPARE(tree.currentTarget().label, QStringLiteral("M3A17"));
+    CAddSlave dialog(*b.f.context, CAddSlave::Mode::Edit, tree.selectedFullKey(), nullptr);
+    connect(&dialog, &CAddSlave::relabelRequested, &tree, &CMyTreeCtrlDevice::relabelSelected);
+    connect(&dialog, &CAddSlave::subtreeRefreshRequested, &tree, &CMyTreeCtrlDevice::refreshGateway);
+    dialog.findChild<QLineEdit *>(QStringLiteral("name"))->setText(QStringLiteral("Desk lamp"));
+    dialog.findChild<QPushButton *>(QStringLiteral("okButton"))->click();
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    QTreeWidgetItem *gear = tree.currentItem();
+    QVERIFY(gear);
+    QCOMPARE(gear->text(0), QStringLiteral("Desk lamp#A17"));
+    QCOMPARE(tree.selectedFullKey(), QStringLiteral("M3A17"));
+    QCOMPARE(tree.currentTarget().label, QStringLiteral("M3A17"));
+    QVERIFY(gear->parent()->isExpanded());
+    // The group member shows the new name too.
+    QTreeWidgetItem *group = tree.findItem(QStringLiteral("M3G1"));
+    QCOMPARE(group->child(0)->text(0), QStringLiteral("Desk lamp#A17"));
 }
 
 void TestAddSlave::dialogsFitTheirTexts_data()
