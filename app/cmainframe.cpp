@@ -4,6 +4,8 @@
 #include "cportsetting.h"
 #include "coutputlist.h"
 #include "caddgateway.h"
+#include "caddgroup.h"
+#include "caddslave.h"
 #include "cmydevicelist.h"
 #include "cmygatewayview.h"
 #include "cmytreectrldevice.h"
@@ -111,6 +113,8 @@ CMainFrame::CMainFrame(AppCore &core, QWidget *parent)
     connect(m_tree, &CMyTreeCtrlDevice::requestAddGateway, this, [this] { openGatewayDialog(0); });
     connect(m_tree, &CMyTreeCtrlDevice::requestEditGateway, this, &CMainFrame::openGatewayDialog);
     connect(m_tree, &CMyTreeCtrlDevice::requestScanSlave, this, &CMainFrame::openScanDialog);
+    connect(m_tree, &CMyTreeCtrlDevice::requestEditGear, this, &CMainFrame::openGearDialog);
+    connect(m_tree, &CMyTreeCtrlDevice::requestEditGroup, this, &CMainFrame::openGroupDialog);
     connect(m_act.addGateway, &QAction::triggered, this, [this] { openGatewayDialog(0); });
 
     // Timer 1: the selection delay of the gear list.
@@ -371,7 +375,14 @@ void CMainFrame::openScanDialog(int gateway)
     CScanSlave dialog(m_context, gateway, this);
     connect(&dialog, &CScanSlave::refreshRequested, this, [this](int g) {
         m_tree->refreshGateway(g);
-        m_gearList->fill(g);
+        refillGearList(g);
+    });
+    // "Add" and "Change ID" work on the scan's findings in the gear dialog.
+    connect(&dialog, &CScanSlave::gearDialogRequested, this, [this, &dialog](int mode, const QString &text) {
+        CAddSlave gear(m_context, CAddSlave::Mode(mode), text, &dialog.results(), &dialog);
+        connect(&gear, &CAddSlave::subtreeRefreshRequested, m_tree, &CMyTreeCtrlDevice::refreshGateway);
+        connect(&gear, &CAddSlave::gearListRefillRequested, this, &CMainFrame::refillGearList);
+        gear.exec();
     });
     m_scanDialog = &dialog;
     dialog.exec();
@@ -382,6 +393,37 @@ void CMainFrame::setSelectionDelay(int seconds)
 {
     m_selectionTimer->wake();
     m_selectionDelay = seconds;
+}
+
+// The gear and group dialogs register with the link for their answers while they exist and keep
+// the background status poll disabled for as long.
+void CMainFrame::openGearDialog(const QString &fullKey)
+{
+    CAddSlave dialog(m_context, CAddSlave::Mode::Edit, fullKey, nullptr, this);
+    connect(&dialog, &CAddSlave::relabelRequested, m_tree, &CMyTreeCtrlDevice::relabelSelected);
+    connect(&dialog, &CAddSlave::gearTextsChanged, this, [this](int gateway, int address) {
+        if (m_gearList->logic().currentGateway() == gateway)
+            m_gearList->updateTexts(address);
+    });
+    connect(&dialog, &CAddSlave::subtreeRefreshRequested, m_tree, &CMyTreeCtrlDevice::refreshGateway);
+    connect(&dialog, &CAddSlave::gearListRefillRequested, this, &CMainFrame::refillGearList);
+    dialog.exec();
+}
+
+void CMainFrame::openGroupDialog(int gateway, int group)
+{
+    CAddGroup dialog(m_context, gateway, group, this);
+    connect(&dialog, &CAddGroup::groupChanged, m_tree, [this](int g, int k, const QString &name) {
+        m_tree->relabelSelected(name);
+        m_tree->rebuildGroupMembers(g, k);
+    });
+    dialog.exec();
+}
+
+void CMainFrame::refillGearList(int gateway)
+{
+    if (m_gearList->logic().currentGateway() == gateway)
+        m_gearList->fill(gateway);
 }
 
 void CMainFrame::selectionDelayTick()

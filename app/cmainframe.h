@@ -70,6 +70,10 @@ private:
     void showView(DeviceTree::View view, const QString &key, const CurrentTarget &target, bool refill);
     void openGatewayDialog(int editGateway);
     void openScanDialog(int gateway);
+    void openGearDialog(const QString &fullKey);
+    void openGroupDialog(int gateway, int group);
+    // After the gear or scan dialogs: the gear list of that gateway, when it is the one shown.
+    void refillGearList(int gateway);
     void selectionDelayTick();
     void switchLanguage(bool chinese);
     void endProgram(AppCore::Ending ending);

@@ -148,6 +148,7 @@ void CMyTreeCtrlDevice::refreshGateway(int gateway)
     if (!item)
         return;
     m_building = true;
+    const DeviceNode selected = selectedNode();
     const bool selectedInside = [&] {
         for (QTreeWidgetItem *i = currentItem(); i; i = i->parent())
             if (i == item)
@@ -164,6 +165,23 @@ void CMyTreeCtrlDevice::refreshGateway(int gateway)
     m_groups.clear();
     m_folders.clear();
     item->setExpanded(expanded);
+    // A node that the rebuild kept (a gear just edited, a group) stays selected and in view; the
+    // current target is the same node's. A node that is gone leaves its gateway selected.
+    if (selectedInside && selected.kind != Kind::Gateway) {
+        QList<QTreeWidgetItem *> pending{item};
+        while (!pending.isEmpty()) {
+            QTreeWidgetItem *i = pending.takeFirst();
+            const DeviceNode node = nodeOf(i);
+            if (node.kind == selected.kind && node.group == selected.group && node.address == selected.address) {
+                for (QTreeWidgetItem *p = i->parent(); p; p = p->parent())
+                    p->setExpanded(true);
+                setCurrentItem(i);
+                break;
+            }
+            for (int c = 0; c < i->childCount(); ++c)
+                pending.append(i->child(c));
+        }
+    }
     m_building = false;
 }
 
@@ -174,6 +192,43 @@ void CMyTreeCtrlDevice::relabelSelected(const QString &name)
         return;
     const QString key = nodeOf(item).key();
     item->setText(0, item->text(0).contains(u'#') ? name + u'#' + key : name);
+}
+
+void CMyTreeCtrlDevice::rebuildGroupMembers(int gateway, int group)
+{
+    QTreeWidgetItem *gatewayItem = m_gateways.value(gateway);
+    if (!gatewayItem)
+        return;
+    QTreeWidgetItem *groupItem = nullptr;
+    for (int i = 0; i < gatewayItem->childCount() && !groupItem; ++i) {
+        const DeviceNode node = nodeOf(gatewayItem->child(i));
+        if (node.kind == Kind::Group && node.group == group)
+            groupItem = gatewayItem->child(i);
+    }
+    if (!groupItem)
+        return;
+    m_building = true;
+    for (QTreeWidgetItem *i = currentItem(); i; i = i->parent()) {
+        if (i == groupItem && i != currentItem()) {
+            // A member node that is about to go: the group itself stays selected.
+            setCurrentItem(groupItem);
+            break;
+        }
+    }
+    qDeleteAll(groupItem->takeChildren());
+    const ProjectStore &store = m_context.store;
+    const QString key = QStringLiteral("GROUP%1").arg(group);
+    QList<QTreeWidgetItem *> members;
+    for (int a = protocol::target::FirstShortAddress; a <= protocol::target::LastShortAddress; ++a) {
+        const QString section = ProjectData::gearSection(gateway, a);
+        if (!store.readSection(ProjectFile::Db, section) || store.read(ProjectFile::Db, section, key) != QLatin1String("TRUE"))
+            continue;
+        const QString name = store.read(ProjectFile::Db, section, QStringLiteral("NAME"));
+        members.append(makeItem(Kind::Member, name + QStringLiteral("#A") + QString::number(a), gateway, group, a));
+    }
+    groupItem->addChildren(members);
+    groupItem->setExpanded(true);
+    m_building = false;
 }
 
 QTreeWidgetItem *CMyTreeCtrlDevice::findItem(const QString &fullKey) const
@@ -367,8 +422,13 @@ void CMyTreeCtrlDevice::addListMenu(QMenu *menu, const DeviceNode &node)
 {
     using A = DeviceTree::Action;
     menu->setObjectName(QStringLiteral("ListMenu"));
-    // The gear and group dialogs come with their own issue; until then Edit stays off.
-    menu->addAction(translated(QT_TRANSLATE_NOOP("CMyTreeCtrlDevice", "&Edit ...")))->setEnabled(false);
+    // Edit opens the gear dialog of a gear and the group dialog of a group.
+    menu->addAction(translated(QT_TRANSLATE_NOOP("CMyTreeCtrlDevice", "&Edit ...")), this, [this, node] {
+        if (node.kind == Kind::Gear)
+            emit requestEditGear(node.fullKey());
+        else if (node.kind == Kind::Group)
+            emit requestEditGroup(node.gateway, node.group);
+    })->setEnabled(m_logic.isEnabled(A::Edit, node) && (node.kind == Kind::Gear || node.kind == Kind::Group));
     menu->addAction(translated(QT_TRANSLATE_NOOP("CMyTreeCtrlDevice", "&Delete")), this, &CMyTreeCtrlDevice::deleteSelected)
         ->setEnabled(m_logic.isEnabled(A::Delete, node));
     menu->addAction(translated(QT_TRANSLATE_NOOP("CMyTreeCtrlDevice", "Add Gatewa&y ...")), this, &CMyTreeCtrlDevice::requestAddGateway)
@@ -442,6 +502,12 @@ void CMyTreeCtrlDevice::deleteSelected()
         m_gateways.remove(node.gateway);
     m_building = false;
     if (outcome == DeviceTree::DeleteOutcome::RemoveNodeAndRefreshGateway) {
+        // The gateway of the deleted gear is selected next, not whichever node took its place.
+        if (QTreeWidgetItem *gatewayItem = m_gateways.value(node.gateway)) {
+            m_building = true;
+            setCurrentItem(gatewayItem);
+            m_building = false;
+        }
         refreshGateway(node.gateway);
         emit gearListRefillRequested(node.gateway);
     }

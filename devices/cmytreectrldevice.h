@@ -33,10 +33,14 @@ public:
     void showLoading();
     // Rebuilds the project data and the whole tree from the store, then selects the root.
     void build();
-    // Rebuilds the children of gateway n's node (and the project data) from the store.
+    // Rebuilds the children of gateway n's node (and the project data) from the store. The
+    // selected node stays selected when the rebuild keeps it.
     void refreshGateway(int gateway);
     // Replaces the display name of the selected node and keeps its key.
     void relabelSelected(const QString &name);
+    // Rebuilds the member nodes of group k of gateway g from the GROUP keys of its gear and
+    // expands the group node.
+    void rebuildGroupMembers(int gateway, int group);
 
     DeviceNode nodeOf(const QTreeWidgetItem *item) const;
     DeviceNode selectedNode() const;
@@ -63,6 +67,9 @@ signals:
     void requestEditGateway(int gateway);
     // "&Scan Slave Gear ..." on a gateway node, after its question.
     void requestScanSlave(int gateway);
+    // "&Edit ..." on a gear node and on a group node.
+    void requestEditGear(const QString &fullKey);
+    void requestEditGroup(int gateway, int group);
 
 protected:
     void contextMenuEvent(QContextMenuEvent *event) override;

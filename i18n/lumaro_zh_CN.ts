@@ -1633,4 +1633,210 @@
         <translation>--wait-lock 需要 0 到 %1 之间的秒数。</translation>
     </message>
 </context>
+<context>
+    <name>CAddGroup</name>
+    <message>
+        <source>Edit Group</source>
+        <translation>编辑组</translation>
+    </message>
+    <message>
+        <source>Group</source>
+        <translation>组</translation>
+    </message>
+    <message>
+        <source>Please select one slave.</source>
+        <translation>请选择一个从机。</translation>
+    </message>
+    <message>
+        <source>Add </source>
+        <translation>添加 </translation>
+    </message>
+    <message>
+        <source> to </source>
+        <translation> 到 </translation>
+    </message>
+    <message>
+        <source>Remove </source>
+        <translation>移除 </translation>
+    </message>
+    <message>
+        <source> from </source>
+        <translation> 从 </translation>
+    </message>
+    <message>
+        <source>OK.<byte value="xd"/>
+</source>
+        <translation>成功。<byte value="xd"/>
+</translation>
+    </message>
+    <message>
+        <source>Response error, failure.<byte value="xd"/>
+</source>
+        <translation>响应错误，失败。<byte value="xd"/>
+</translation>
+    </message>
+    <message>
+        <source>Response error, failure</source>
+        <translation>响应错误，失败</translation>
+    </message>
+    <message>
+        <source>Time-out, failure.<byte value="xd"/>
+</source>
+        <translation>超时，失败。<byte value="xd"/>
+</translation>
+    </message>
+    <message>
+        <source>Response time-out,failure.</source>
+        <translation>响应超时，失败。</translation>
+    </message>
+    <message>
+        <source>ID</source>
+        <translation>地址</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>名称</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Group Name:</source>
+        <translation>组名称：</translation>
+    </message>
+    <message>
+        <source>Control Gear</source>
+        <translation>控制设备</translation>
+    </message>
+</context>
+<context>
+    <name>CAddSlave</name>
+    <message>
+        <source>Add Slave</source>
+        <translation>添加从机</translation>
+    </message>
+    <message>
+        <source>Change Slave</source>
+        <translation>修改从机</translation>
+    </message>
+    <message>
+        <source>Edit Slave</source>
+        <translation>编辑从机</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>添加</translation>
+    </message>
+    <message>
+        <source>Change</source>
+        <translation>修改</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>编辑</translation>
+    </message>
+    <message>
+        <source>Mandatory</source>
+        <translation>强制</translation>
+    </message>
+    <message>
+        <source>All add (</source>
+        <translation>全部添加 (</translation>
+    </message>
+    <message>
+        <source>Searching for DT8 colour type </source>
+        <translation>正在查询DT8色彩类型 </translation>
+    </message>
+    <message>
+        <source>DT8 supply colour type </source>
+        <translation>DT8支持的色彩类型 </translation>
+    </message>
+    <message>
+        <source>Searching for device </source>
+        <translation>正在搜索设备 </translation>
+    </message>
+    <message>
+        <source>Fail.This gateway may not support this type of lamp.<byte value="xd"/>
+</source>
+        <translation>失败。此网关可能不支持这种灯具。<byte value="xd"/>
+</translation>
+    </message>
+    <message>
+        <source>Success.<byte value="xd"/>
+</source>
+        <translation>成功。<byte value="xd"/>
+</translation>
+    </message>
+    <message>
+        <source>Failure.<byte value="xd"/>
+</source>
+        <translation>失败。<byte value="xd"/>
+</translation>
+    </message>
+    <message>
+        <source>Return timeout, set as the default TC type.<byte value="xd"/>
+</source>
+        <translation>返回超时，设为默认的色温类型。<byte value="xd"/>
+</translation>
+    </message>
+    <message>
+        <source>Success.Return</source>
+        <translation>成功。返回</translation>
+    </message>
+    <message>
+        <source>Changed ID Failure</source>
+        <translation>修改地址失败</translation>
+    </message>
+    <message>
+        <source> Get dali cmd query ...  </source>
+        <translation> 读取DALI指令查询结果 ...  </translation>
+    </message>
+    <message>
+        <source> Send dali cmd  ...  </source>
+        <translation> 发送DALI指令  ...  </translation>
+    </message>
+    <message>
+        <source>OK.<byte value="xd"/>
+</source>
+        <translation>成功。<byte value="xd"/>
+</translation>
+    </message>
+    <message>
+        <source>Success.Address=</source>
+        <translation>成功。地址=</translation>
+    </message>
+    <message>
+        <source>Slave time-out.<byte value="xd"/>
+</source>
+        <translation>从机超时。<byte value="xd"/>
+</translation>
+    </message>
+    <message>
+        <source>Changed ID Success</source>
+        <translation>修改地址成功</translation>
+    </message>
+    <message>
+        <source>Time-out.<byte value="xd"/>
+</source>
+        <translation>超时。<byte value="xd"/>
+</translation>
+    </message>
+    <message>
+        <source>ID:</source>
+        <translation>地址：</translation>
+    </message>
+    <message>
+        <source>Name:</source>
+        <translation>名称：</translation>
+    </message>
+    <message>
+        <source>Location:</source>
+        <translation>位置：</translation>
+    </message>
+    <message>
+        <source>Remark:</source>
+        <translation>备注：</translation>
+    </message>
+</context>
 </TS>

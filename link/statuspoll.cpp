@@ -70,7 +70,8 @@ bool StatusPoll::isPaused() const
 void StatusPoll::setEnabled(bool enabled)
 {
     emit scheduleChanging();
-    m_enabled = enabled;
+    m_disableHolds = enabled ? std::max(0, m_disableHolds - 1) : m_disableHolds + 1;
+    m_enabled = m_disableHolds == 0;
 }
 
 void StatusPoll::suspend(int seconds)

@@ -67,7 +67,9 @@ public:
 
     // Sets the paused flag at once; after `seconds` pause ticks it follows NOCHECKFLAG again.
     void pause(int seconds);
-    // Cleared while a modal dialog that talks to gateways is open.
+    // Cleared while a modal dialog that talks to gateways is open. Dialogs open one another (the
+    // scan window opens the gear dialog), so each clearing is held until its own setting: the
+    // poll is enabled again when the last dialog that cleared it has closed.
     void setEnabled(bool enabled);
     bool isEnabled() const { return m_enabled; }
     // The paused flag lives in the bus record of the project data, where the lists read it.
@@ -128,6 +130,7 @@ private:
     bool m_noCheck;   // NOCHECKFLAG asks for the poll to stay paused
 
     bool m_enabled = true;
+    int m_disableHolds = 0;
     bool m_pollTimer = false;
     bool m_resumeTimer = true;   // started at start-up
     bool m_pauseTimer = false;

@@ -1210,6 +1210,50 @@ void TestMainFrame::windowsInBothLanguages()
         a->trigger();
         run(1000);
     }
+    // The gear dialog of a gear node (not of a member node under a group, which has no Edit).
+    // The scan window's refresh rebuilt the nodes: they are looked for again.
+    QTreeWidgetItem *gearNode = nullptr;
+    for (QTreeWidgetItemIterator it(tree); *it && !gearNode; ++it)
+        if ((*it)->parent() && (*it)->parent()->text(0).endsWith(QLatin1String("#CG")))
+            gearNode = *it;
+    QVERIFY(gearNode);
+    tree->setCurrentItem(gearNode);
+    std::unique_ptr<QMenu> gearNodeMenu(tree->createContextMenu(nullptr));
+    QAction *editGear = menuAction(gearNodeMenu.get(), "CMyTreeCtrlDevice", "&Edit ...");
+    QVERIFY(editGear && editGear->isEnabled());
+    QString opened;
+    bool pollWhileOpen = true;
+    whenModal([&](QDialog *dialog) {
+        opened = dialog->windowTitle();
+        pollWhileOpen = m_core->poll().isEnabled();
+        look(dialog, QStringLiteral("edit-slave"));
+        dialog->reject();
+    });
+    editGear->trigger();
+    QCOMPARE(opened, chinese ? chineseRun->text("CAddSlave", "Edit Slave") : QStringLiteral("Edit Slave"));
+    // The background poll rests while the dialog is open and runs again after it.
+    QVERIFY(!pollWhileOpen);
+    QVERIFY(m_core->poll().isEnabled());
+
+    // The group dialog of a group node (the gear dialog has rebuilt its gateway's nodes).
+    QTreeWidgetItem *group = nullptr;
+    for (QTreeWidgetItemIterator it(tree); *it && !group; ++it)
+        if ((*it)->text(0).contains(QLatin1String("#G")))
+            group = *it;
+    QVERIFY(group);
+    tree->setCurrentItem(group);
+    std::unique_ptr<QMenu> groupMenu(tree->createContextMenu(nullptr));
+    QAction *editGroup = menuAction(groupMenu.get(), "CMyTreeCtrlDevice", "&Edit ...");
+    QVERIFY(editGroup && editGroup->isEnabled());
+    whenModal([&](QDialog *dialog) {
+        opened = dialog->windowTitle();
+        look(dialog, QStringLiteral("edit-group"));
+        dialog->reject();
+    });
+    editGroup->trigger();
+    QCOMPARE(opened, chinese ? chineseRun->text("CAddGroup", "Edit Group") : QStringLiteral("Edit Group"));
+    QVERIFY(group->isExpanded());
+
     m_prompter.script(Prompter::Answer::Yes);
     QVERIFY(m_window->close());
 

@@ -660,7 +660,10 @@ void TestStatusPoll::disabledWaits()
     setUpProject("[M1]\n[M1A0]\n");
     useSimulatedLine("[M1A0]\n");
     startPoll();
+    // A dialog opened from another dialog clears it too; it stays cleared until both closed.
     m_poll->setEnabled(false);
+    m_poll->setEnabled(false);
+    m_poll->setEnabled(true);
     QVERIFY(!m_poll->isEnabled());
     run(3100);   // the first step
     QCOMPARE(m_poll->pollCountdown(), 30);
