@@ -63,6 +63,9 @@ inline constexpr uint8_t QueryFadeTimeRate = 165;
 inline constexpr uint8_t QuerySceneLevel0 = 176;
 inline constexpr uint8_t QueryGroups0To7 = 192;
 inline constexpr uint8_t QueryGroups8To15 = 193;
+inline constexpr uint8_t QueryRandomAddressH = 194;
+inline constexpr uint8_t QueryRandomAddressM = 195;
+inline constexpr uint8_t QueryRandomAddressL = 196;
 
 constexpr uint8_t goToScene(int n) { return uint8_t(GoToScene0 + n); }
 constexpr uint8_t addToGroup(int g) { return uint8_t(AddToGroup0 + g); }
@@ -114,6 +117,9 @@ inline constexpr CommandInfo kCommands[] = {
     {cmd::QuerySceneLevel0, 16, "QUERY SCENE LEVEL", false, Answer::Byte},
     {cmd::QueryGroups0To7, 1, "QUERY GROUPS 0-7", false, Answer::Byte},
     {cmd::QueryGroups8To15, 1, "QUERY GROUPS 8-15", false, Answer::Byte},
+    {cmd::QueryRandomAddressH, 1, "QUERY RANDOM ADDRESS (H)", false, Answer::Byte},
+    {cmd::QueryRandomAddressM, 1, "QUERY RANDOM ADDRESS (M)", false, Answer::Byte},
+    {cmd::QueryRandomAddressL, 1, "QUERY RANDOM ADDRESS (L)", false, Answer::Byte},
 };
 
 // The table row covering an opcode, if the program knows it.
@@ -136,6 +142,46 @@ inline constexpr uint8_t ResetState = 0x20;
 inline constexpr uint8_t MissingShortAddress = 0x40;
 inline constexpr uint8_t PowerCycleSeen = 0x80;
 }  // namespace status
+
+// IEC 62386-102 special commands: the address byte of the forward frame names the command
+// (101CCCC1 or 110CCCC1), the second byte carries its data. They reach every gear on the bus;
+// the addressing commands act only on gear in the initialise state.
+namespace special {
+inline constexpr uint8_t Terminate = 0xA1;
+inline constexpr uint8_t Dtr0 = 0xA3;
+inline constexpr uint8_t Initialise = 0xA5;           // twice
+inline constexpr uint8_t Randomise = 0xA7;            // twice
+inline constexpr uint8_t Compare = 0xA9;
+inline constexpr uint8_t Withdraw = 0xAB;
+inline constexpr uint8_t SearchAddrH = 0xB1;
+inline constexpr uint8_t SearchAddrM = 0xB3;
+inline constexpr uint8_t SearchAddrL = 0xB5;
+inline constexpr uint8_t ProgramShortAddress = 0xB7;
+inline constexpr uint8_t VerifyShortAddress = 0xB9;
+inline constexpr uint8_t QueryShortAddress = 0xBB;
+inline constexpr uint8_t EnableDeviceType = 0xC1;
+inline constexpr uint8_t Dtr1 = 0xC3;
+inline constexpr uint8_t Dtr2 = 0xC5;
+
+// Data of INITIALISE: every gear, or only the gear without a short address; otherwise
+// addressByte(a) selects the gear with short address a.
+inline constexpr uint8_t InitialiseAll = 0x00;
+inline constexpr uint8_t InitialiseUnaddressed = 0xFF;
+// A short address as the addressing commands carry it (and as QUERY SHORT ADDRESS answers it):
+// 2a + 1; kMask deletes the address.
+constexpr uint8_t addressByte(int a) { return uint8_t(2 * a + 1); }
+
+constexpr bool isSpecial(uint8_t addressByte) { return addressByte >= 0xA0 && addressByte <= 0xDF && (addressByte & 1) != 0; }
+}  // namespace special
+
+// Address bytes of forward frames (YAAAAAAS): short address, group, broadcast and broadcast to
+// gear without a short address, each with S = 1 (a command) or S = 0 (direct arc power).
+namespace frameaddress {
+constexpr uint8_t shortAddress(int a, bool command) { return uint8_t(a << 1 | (command ? 1 : 0)); }
+constexpr uint8_t group(int g, bool command) { return uint8_t(0x80 | g << 1 | (command ? 1 : 0)); }
+inline constexpr uint8_t BroadcastCommand = 0xFF;
+inline constexpr uint8_t BroadcastUnaddressedCommand = 0xFD;
+}  // namespace frameaddress
 
 inline constexpr uint8_t kMask = 255;        // "no value": scene not set, level not given
 inline constexpr uint8_t kMaxArcLevel = 254;

@@ -35,6 +35,7 @@ inline constexpr uint8_t IllegalFunction = 1;
 inline constexpr uint8_t IllegalRegister = 2;
 inline constexpr uint8_t IllegalValue = 3;
 inline constexpr uint8_t GearNoAnswer = 4;
+inline constexpr uint8_t Busy = 6;                    // the gateway is addressing its bus
 }  // namespace exception
 
 // High byte of a register number: what on one gateway's bus is addressed.
@@ -69,8 +70,10 @@ inline constexpr uint8_t PhysicalMinimum = 0x46;
 inline constexpr uint8_t GroupMembership = 0x48;
 inline constexpr uint8_t StatusLevel = 0x4A;         // read, count 2: status register, level register
 inline constexpr uint8_t ActualLevel = 0x4C;         // the second register of that read
-inline constexpr uint8_t RandomAddress = 0x4E;
+inline constexpr uint8_t RandomAddress = 0x4E;       // read, count 2: L, M in the first register, H in the second
 inline constexpr uint8_t Colour = 0x72;
+inline constexpr uint8_t Dt8Select = 0x84;           // write: which DT8 value item 0x86 reads
+inline constexpr uint8_t Dt8Value = 0x86;
 
 constexpr uint8_t sceneRemove(int scene) { return uint8_t(SceneRemoveBase + 2 * scene); }
 }  // namespace item
@@ -83,7 +86,11 @@ inline constexpr uint16_t GroupCrossControl = 0x50E0;
 inline constexpr uint16_t FireLinkage = 0x50E2;
 inline constexpr uint16_t Rs485Parameters = 0x50E4;
 inline constexpr uint16_t Reboot = 0x50E6;
-inline constexpr uint16_t ScanControl = 0x50EA;
+inline constexpr uint16_t DaliFrame = 0x5064;         // write: command, data, 0x06, flag; read: backward frame
+inline constexpr uint16_t ScanControl = 0x50EA;       // write: a scan mode
+inline constexpr uint16_t ScanResultsPrepare = 0x50EC;
+inline constexpr uint16_t ScanResultCount = 0x50EE;
+inline constexpr uint16_t ScanNextResult = 0x50F0;    // read: short address (high), device type (low)
 inline constexpr uint16_t ModelVersion = 0x50F8;      // two registers: model, version
 inline constexpr uint16_t Version = 0x50FA;
 inline constexpr uint16_t StatusFlags = 0x50FE;
@@ -92,6 +99,24 @@ inline constexpr uint16_t TimingSwitch = 0x4EF6;
 inline constexpr uint16_t TimingState = 0x4EF8;
 inline constexpr uint16_t Clock = 0x4FE6;
 }  // namespace reg
+
+// Values of the scan control register: Expand addresses only gear without a short address, Anew
+// deletes every address first, a short address 0..63 (Location) readdresses the gear holding it.
+namespace scanmode {
+inline constexpr uint8_t Expand = 0xA5;
+inline constexpr uint8_t Anew = 0xAA;
+inline constexpr uint8_t Stop = 0xFF;
+}  // namespace scanmode
+
+// The DALI frame register 0x5064: the second word is kMarker and a flag; reading it gives
+// kBackwardFrame and the backward frame when one came.
+namespace daliframe {
+inline constexpr uint8_t Marker = 0x06;
+inline constexpr uint8_t FlagSend = 0x80;            // a 16-bit forward frame
+inline constexpr uint8_t FlagTwice = 0x01;           // sent twice (commands that need it)
+inline constexpr uint8_t FlagAnswer = 0x02;          // a query: wait for the backward frame
+inline constexpr uint8_t BackwardFrame = 0xA5;
+}  // namespace daliframe
 
 // Bits of the gateway's status flags register (0x50FE), as the gateway list shows them.
 namespace gatewayflag {
