@@ -27,14 +27,10 @@ void BusScan::stop()
 
 void BusScan::queueSearchAddress(uint32_t address)
 {
-    // Only the bytes that change go on the bus, as a gateway saves bus time.
-    const int shifts[] = {16, 8, 0};
-    const uint8_t commands[] = {sp::SearchAddrH, sp::SearchAddrM, sp::SearchAddrL};
-    for (int k = 0; k < 3; ++k) {
-        const auto byte = uint8_t(address >> shifts[k]);
-        if (m_search < 0 || uint8_t(uint32_t(m_search) >> shifts[k]) != byte)
-            m_queue.push_back({commands[k], byte});
-    }
+    // All three bytes every time, as gateways do: a gear may have missed one of them.
+    m_queue.push_back({sp::SearchAddrH, uint8_t(address >> 16)});
+    m_queue.push_back({sp::SearchAddrM, uint8_t(address >> 8)});
+    m_queue.push_back({sp::SearchAddrL, uint8_t(address)});
     m_search = address;
 }
 
@@ -131,7 +127,7 @@ int BusScan::step(SimBus &bus)
         frame.twice ? bus.sendTwice(frame.address, frame.data) : bus.send(frame.address, frame.data);
     if (frame.query)
         answered(frame, backward, bus);
-    return (frame.twice ? 2 : 1) * SimBus::kForwardFrameUs + (frame.query ? SimBus::kBackwardFrameUs : 0);
+    return frame.query ? SimBus::kQueryFrameUs : (frame.twice ? 2 : 1) * SimBus::kForwardFrameUs;
 }
 
 void BusScan::answered(const Frame &frame, const SimBus::Backward &backward, SimBus &bus)
@@ -154,9 +150,9 @@ void BusScan::answered(const Frame &frame, const SimBus::Backward &backward, Sim
         return;
     case State::Bisect:
         if (backward.any())
-            m_high = uint32_t(m_search);
+            m_high = m_search;
         else
-            m_low = uint32_t(m_search) + 1;
+            m_low = m_search + 1;
         return;
     case State::Program:
         if (frame.address != sp::VerifyShortAddress)

@@ -79,8 +79,8 @@ private:
     std::deque<Frame> m_queue;
     int m_census = 0;
     std::array<bool, 64> m_taken{};
-    // The search address as the gear hold it; -1 before the first one is sent.
-    int64_t m_search = -1;
+    // The search address last sent.
+    uint32_t m_search = 0;
     uint32_t m_low = 0;
     uint32_t m_high = 0;
     int m_programmed = -1;

@@ -180,7 +180,7 @@ public:
         if (const auto e = take("FIXEDRANDOM")) {
             if (const auto v = hex(e->value, 0xFFFFFE)) {
                 gear.setRandomAddress(uint32_t(*v));
-                gear.setRandomAddressFixed(true);
+                gear.setFixedRandomAddress(uint32_t(*v));
             } else {
                 invalid(*e);
             }

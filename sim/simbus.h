@@ -22,11 +22,13 @@ namespace lumaro::sim {
 class SimBus
 {
 public:
-    // Bus time of one forward frame: 38 half-bit periods at 1200 bit/s (15.8 ms) and the settling
-    // time before the gateway's next frame, about 22 ms in all. A query adds the wait for the
-    // backward frame and its 8 bits (9.2 ms), about 12 ms.
-    static constexpr int kForwardFrameUs = 22000;
-    static constexpr int kBackwardFrameUs = 12000;
+    // Bus time of the frames a gateway sends, as IEC 62386-101 times them at 1200 bit/s: a forward
+    // frame (start bit, 16 bits, stop condition: about 22 ms) and the settling time of at least
+    // 13.5 ms before the next forward frame; a query instead waits for the backward frame (it
+    // starts 5.5..10.5 ms after the forward frame and its 11 bits take about 11 ms) and settles
+    // 2.4 ms. A query that nobody answers takes as long: the gateway waits out the window.
+    static constexpr int kForwardFrameUs = 22000 + 13500;
+    static constexpr int kQueryFrameUs = 22000 + 7000 + 11000 + 2400;
     static constexpr int kTwiceWindowMs = 100;
 
     // What the gateway receives after a forward frame.

@@ -440,8 +440,8 @@ std::optional<uint8_t> SimGear::special(uint8_t addressByte, uint8_t data, uint3
         m_withdrawn = false;
         return std::nullopt;
     case sp::Randomise:
-        if (!m_randomFixed)
-            m_randomAddress = randomDraw % kAddressMask;   // 0..0xFFFFFE: never the reset value
+        // 0..0xFFFFFE: never the reset value.
+        m_randomAddress = m_fixedRandom ? *m_fixedRandom & kAddressMask : randomDraw % kAddressMask;
         return std::nullopt;
     case sp::Compare:
         return yesNo(m_responds && !m_withdrawn && m_randomAddress <= m_searchAddress);

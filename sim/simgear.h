@@ -99,9 +99,10 @@ public:
     uint32_t randomAddress() const { return m_randomAddress; }
     void setRandomAddress(uint32_t address) { m_randomAddress = address & 0xFFFFFF; }
     // A gear whose RANDOMISE always draws the same number (two such gear with the same number
-    // collide on every scan, as gear with a poor generator do).
-    bool randomAddressFixed() const { return m_randomFixed; }
-    void setRandomAddressFixed(bool fixed) { m_randomFixed = fixed; }
+    // collide on every scan, as gear with a poor generator do); nothing: it draws what the bus
+    // gives it.
+    std::optional<uint32_t> fixedRandomAddress() const { return m_fixedRandom; }
+    void setFixedRandomAddress(std::optional<uint32_t> address) { m_fixedRandom = address; }
     // 24-bit search address of the addressing commands (0xFFFFFF after a reset).
     uint32_t searchAddress() const { return m_searchAddress; }
     // The initialise state: entered by INITIALISE for 15 minutes, ended by TERMINATE or when the
@@ -194,7 +195,7 @@ private:
     uint8_t m_shortAddress = 0;
     uint32_t m_randomAddress;
     uint32_t m_searchAddress;
-    bool m_randomFixed = false;
+    std::optional<uint32_t> m_fixedRandom;
     int m_initialiseLeftMs = 0;
     bool m_withdrawn = false;
     std::array<uint8_t, 3> m_dtr{};
