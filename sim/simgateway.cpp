@@ -307,7 +307,9 @@ SimGateway::SimGateway(int address)
       // 192.168.1.100 behind 192.168.1.1 in a /24, Modbus/TCP port 502, a MAC ending in the address
       m_network{192, 168, 1, 100, 192, 168, 1, 1, 255, 255, 255, 0, 0x01, 0xF6,
                 0x00, 0x1A, 0x2B, 0x3C, 0x4D, uint8_t(address)},
-      m_clock(QDate(2024, 1, 1), QTime(0, 0), Qt::UTC)
+      m_clock(QDate(2024, 1, 1), QTime(0, 0), Qt::UTC),
+      // Each bus draws its own random addresses, the same ones on every run.
+      m_bus(uint32_t(address))
 {
 }
 

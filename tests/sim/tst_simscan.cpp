@@ -38,9 +38,9 @@ QByteArray hexAnswer(SimLine &line, const QByteArray &hex)
     return answerHex(line, QByteArray::fromHex(hex));
 }
 
-uint16_t readOne(SimLine &line, uint16_t r)
+uint16_t readOne(SimLine &line, uint16_t r, uint8_t gateway = 1)
 {
-    const QByteArray a = line.handleRequest(request(Frame::readRegisters(1, r, 1)));
+    const QByteArray a = line.handleRequest(request(Frame::readRegisters(gateway, r, 1)));
     if (a.size() != 7 || uint8_t(a[1]) != 0x43)
         return 0xDEAD;
     return uint16_t(uint8_t(a[3]) << 8 | uint8_t(a[4]));
@@ -130,6 +130,7 @@ private slots:
     void expandAddressesOnlyGearWithoutAnAddress();
     void locationSeparatesACollisionPair();
     void stopEndsTheScan();
+    void demoScanOfMeetingRooms();
     void requestsWhileScanning_data();
     void requestsWhileScanning();
     void daliFrameRegister_data();
@@ -284,6 +285,44 @@ void TestSimScan::stopEndsTheScan()
         QVERIFY(!g.initialised());
     // A stop while idle is answered and changes nothing.
     QCOMPARE(hexAnswer(line, "014650EA00FF"), QByteArray("014650ea00ff"));
+}
+
+void TestSimScan::demoScanOfMeetingRooms()
+{
+    // What data/demo/README.md promises: an Expand scan of M3 takes about half a minute and gives
+    // its seven new gear the addresses 11 to 16, two of them share 14, and 12 is reported with
+    // another type than its own.
+    SimLine line(Installation::demo());
+    SimGateway &gw = *line.gateway(3);
+    QCOMPARE(gw.unaddressedCount(), 7);
+    QCOMPARE(hexAnswer(line, "034650EA00A5"), QByteArray("034650ea00a5"));
+    int ms = 0;
+    for (; (readOne(line, reg::StatusFlags, 3) & 0x05) != 0 && ms < 60000; ms += 1000)
+        line.advance(1000);
+    QVERIFY2(ms >= 20000 && ms <= 40000, qPrintable(QString::number(ms)));
+    QCOMPARE(gw.unaddressedCount(), 0);
+
+    QCOMPARE(hexAnswer(line, "034650EC0000"), QByteArray("034650ec0000"));
+    QCOMPARE(hexAnswer(line, "034350EE0001"), QByteArray("0343020011"));
+    QList<int> addresses;
+    int shared = -1, misread = -1;
+    for (int k = 0; k < 17; ++k) {
+        const QByteArray a = line.handleRequest(request(Frame::readRegisters(3, reg::ScanNextResult, 1)));
+        addresses.append(uint8_t(a[3]));
+        if (uint8_t(a[4]) == 0xFF)
+            shared = uint8_t(a[3]);
+        else if (gw.gear(uint8_t(a[3]))->deviceType() != uint8_t(a[4]))
+            misread = uint8_t(a[3]);
+    }
+    QCOMPARE(addresses.size(), 17);
+    QCOMPARE(addresses.last(), 16);
+    QCOMPARE(int(gw.bus().holding(shared).size()), 2);
+    QCOMPARE(gw.gear(shared)->fixedRandomAddress(), std::optional<uint32_t>(0x6C6C6C));
+    QCOMPARE(int(gw.gear(misread)->deviceType()), 8);
+    QCOMPARE(gw.gear(10)->randomAddress(), 0xA4B503u);   // the lectern kept its address
+    // The addresses the README names.
+    QCOMPARE(shared, 14);
+    QCOMPARE(misread, 12);
 }
 
 void TestSimScan::requestsWhileScanning_data()
