@@ -108,8 +108,9 @@ inline constexpr uint8_t Anew = 0xAA;
 inline constexpr uint8_t Stop = 0xFF;
 }  // namespace scanmode
 
-// The DALI frame register 0x5064: the second word is kMarker and a flag; reading it gives
-// kBackwardFrame and the backward frame when one came.
+// The DALI frame register 0x5064: the first word is the forward frame (address byte, data
+// byte), the second Marker and a flag; reading it gives BackwardFrame and the backward frame
+// when one came.
 namespace daliframe {
 inline constexpr uint8_t Marker = 0x06;
 inline constexpr uint8_t FlagSend = 0x80;            // a 16-bit forward frame

@@ -1,5 +1,6 @@
 #include "installation.h"
 
+#include "dalicommand.h"
 #include "inidocument.h"
 #include "protocol.h"
 
@@ -8,6 +9,7 @@
 #include <QMap>
 #include <QRegularExpression>
 #include <algorithm>
+#include <map>
 #include <optional>
 
 namespace lumaro::sim {
@@ -107,7 +109,8 @@ public:
         }
     }
 
-    void gearKeys(const IniDocument::Section &s, SimGear &gear)
+    // shortAddress: the address of the section's name, which the gear holds unless UNADDRESSED.
+    void gearKeys(const IniDocument::Section &s, SimGear &gear, int shortAddress)
     {
         // The last line of a key counts; the keys are applied in an order that lets the limits
         // (physical minimum, maximum, minimum) settle before the levels are clamped to them.
@@ -174,6 +177,21 @@ public:
             else
                 invalid(*e);
         }
+        if (const auto e = take("FIXEDRANDOM")) {
+            if (const auto v = hex(e->value, 0xFFFFFE)) {
+                gear.setRandomAddress(uint32_t(*v));
+                gear.setFixedRandomAddress(uint32_t(*v));
+            } else {
+                invalid(*e);
+            }
+        }
+        if (const auto e = take("REPORTEDTYPE")) {
+            if (const auto v = hex(e->value, 0xFF))
+                gear.setTypeAsReported(uint8_t(*v));
+            else
+                invalid(*e);
+        }
+        flag("UNADDRESSED", [&](bool v) { gear.setShortAddress(v ? dali::kMask : uint8_t(shortAddress)); });
         if (const auto e = take("GROUPS")) {
             if (const auto v = groupList(e->value))
                 gear.setGroups(*v);
@@ -252,6 +270,9 @@ Installation Installation::fromText(QByteArrayView text, const QString &origin)
                     QCoreApplication::translate("Installation", "not a section or KEY=VALUE line: %1").arg(stray.text));
 
     static const QRegularExpression name(QStringLiteral("^M(\\d{1,2})(?:A(\\d{1,2}))?$"));
+    // The gear by the gateway and short address of their section, put on the buses at the end:
+    // a gear without a short address is still the gear of its section.
+    std::map<std::pair<int, int>, SimGear> gear;
     for (const IniDocument::Section &s : doc.sections()) {
         const QRegularExpressionMatch m = name.match(s.name);
         const int g = m.hasMatch() ? m.captured(1).toInt() : 0;
@@ -265,9 +286,18 @@ Installation Installation::fromText(QByteArrayView text, const QString &origin)
         if (a < 0) {
             reader.gatewayKeys(s, gw);
         } else {
-            SimGear *gear = gw.gear(a);
-            reader.gearKeys(s, gear ? *gear : gw.addGear(a));
+            auto [it, added] = gear.try_emplace({g, a});
+            if (added)
+                it->second.setShortAddress(uint8_t(a));
+            reader.gearKeys(s, it->second, a);
         }
+    }
+    for (const auto &[key, g] : gear) {
+        SimGateway &gw = inst.gatewayAt(key.first);
+        if (g.hasShortAddress())
+            gw.addGear(key.second, g);
+        else
+            gw.addUnaddressedGear(g);
     }
     return inst;
 }

@@ -23,7 +23,7 @@ int LineTiming::silenceGapMs() const
 
 int LineTiming::answerDelayMs(int requestBytes, int answerBytes, int busFrames, int extraDelayMs) const
 {
-    return bytesMs(requestBytes) + kGatewayProcessingMs + busFrames * kDaliFrameMs
+    return bytesMs(requestBytes) + kGatewayProcessingMs + busFrames * kDaliFrameMs / std::max(1, busSpeedup)
         + std::clamp(extraDelayMs, 0, kMaxExtraDelayMs) + bytesMs(answerBytes);
 }
 

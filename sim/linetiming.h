@@ -12,6 +12,11 @@ struct LineTiming {
     int baud = 9600;
     char parity = 'N';   // N, O or E
     int stopBits = 2;
+    // The DALI buses run this many times faster than real ones (gateway-sim --fast-bus): bus
+    // frames, and so the answers that wait for them and the scans, take 1 / busSpeedup of their
+    // time.
+    int busSpeedup = 1;
+    static constexpr int kMaxBusSpeedup = 1000;
 
     // The rates a gateway's RS485 port can be set to (its RS485 parameter register, index 0..6).
     static constexpr std::array<int, 7> kBaudRates{1200, 2400, 4800, 9600, 14400, 19200, 38400};

@@ -60,6 +60,55 @@ std::optional<uint16_t> colourValue(SimGear &gear, uint8_t it)
     return gear.channel(index - 1);
 }
 
+// The DT8 values behind item 0x86, by the selector written to item 0x84.
+constexpr uint16_t kSelectFeatures = 300;
+constexpr uint16_t kSelectColourStatus = 301;
+constexpr uint16_t kSelectColourType = 302;
+constexpr uint16_t kSelectAssignedColour0 = 303;
+constexpr uint16_t kSelectLast = 306;
+constexpr uint16_t kMaskWord = 0xFFFF;
+
+std::optional<uint16_t> dt8Value(SimGear &g, uint16_t selector)
+{
+    if (!g.hasColour() || !g.responds())
+        return std::nullopt;
+    const bool tc = g.colourByTemperature();
+    const int channels = g.colourType() >> 5;   // IEC 62386-209 colour type bits 5..7
+    constexpr uint8_t kTcActive = 0x20;
+    constexpr uint8_t kRgbwafActive = 0x80;
+    switch (selector) {
+    case kSelectFeatures: return 0;
+    case kSelectColourStatus: return tc ? kTcActive : kRgbwafActive;
+    case kSelectColourType: return g.colourType();
+    default: break;
+    }
+    if (selector >= kSelectAssignedColour0 && selector <= kSelectLast) {
+        // Channels 0..3 carry red, green, blue, white (1..4); 0: none.
+        const int c = selector - kSelectAssignedColour0;
+        return uint16_t(c < channels ? c + 1 : 0);
+    }
+    // QUERY COLOUR VALUE selectors of IEC 62386-209.
+    constexpr uint16_t kTc = 2, kRed = 9, kWhite = 12, kControl = 15;
+    constexpr uint16_t kTcCoolest = 128, kTcPhysicalCoolest = 129, kTcWarmest = 130, kTcPhysicalWarmest = 131;
+    constexpr uint16_t kCoolestMirek = 153;   // 6500 K
+    constexpr uint16_t kWarmestMirek = 370;   // 2700 K
+    if (tc) {
+        switch (selector) {
+        case kTc: return g.colourTemperature();
+        case kTcCoolest:
+        case kTcPhysicalCoolest: return kCoolestMirek;
+        case kTcWarmest:
+        case kTcPhysicalWarmest: return kWarmestMirek;
+        default: return kMaskWord;
+        }
+    }
+    if (selector >= kRed && selector <= kWhite && selector - kRed < channels)
+        return g.channel(selector - kRed);
+    if (selector == kControl)
+        return uint16_t((1u << std::min(channels, 6)) - 1);
+    return kMaskWord;
+}
+
 int sceneOfItem(uint8_t it)
 {
     return (it - item::SceneRemoveBase) / kRegisterWidth;
@@ -80,14 +129,15 @@ uint16_t word(QByteArrayView bytes, int at)
 // written; write returns an exception code, 0 when carried out.
 struct SimGateway::GatewayRegister {
     uint16_t number;
-    uint16_t (*read)(const SimGateway &);
+    uint16_t (*read)(SimGateway &);
     uint8_t (*write)(SimGateway &, uint16_t value);
 };
 
 // An item of a gear target, covering `span` registers from `first` (scenes 0..15 are one row).
-// read asks one gear and gives nothing when it does not answer; check looks at a value before
-// anything is sent, write carries it out on one gear; the frame counts are what the gateway puts
-// on the bus (once per request, whatever the number of gear addressed).
+// read asks one gear and gives nothing when it does not answer (readSelected does the same with
+// what the gateway has selected for it); check looks at a value before anything is sent, write
+// carries it out on one gear; the frame counts are what the gateway puts on the bus (once per
+// request, whatever the number of gear addressed).
 struct SimGateway::GearItem {
     uint8_t first;
     int span;
@@ -96,6 +146,7 @@ struct SimGateway::GearItem {
     uint8_t (*check)(uint16_t value);
     void (*write)(SimGear &, uint8_t item, uint16_t value);
     int (*writeFrames)(uint16_t value);
+    std::optional<uint16_t> (*readSelected)(const SimGateway &, SimGear &) = nullptr;
 };
 
 namespace {
@@ -106,13 +157,13 @@ constexpr uint16_t networkRegister(int k) { return uint16_t(reg::NetworkParamete
 constexpr uint16_t clockRegister(int k) { return uint16_t(reg::Clock + kRegisterWidth * k); }
 
 template <int k>
-uint16_t readNetwork(const SimGateway &g)
+uint16_t readNetwork(SimGateway &g)
 {
     return uint16_t(g.networkParameters()[2 * k] << 8 | g.networkParameters()[2 * k + 1]);
 }
 
 template <int k>
-uint16_t readClock(const SimGateway &g)
+uint16_t readClock(SimGateway &g)
 {
     const SimGateway::ClockBytes c = g.clock();
     return uint16_t(c[2 * k] << 8 | c[2 * k + 1]);
@@ -130,9 +181,9 @@ uint8_t writeClock(SimGateway &g, uint16_t v)
 
 // Later features add their gateway registers here.
 const GatewayRegister kGatewayRegisters[] = {
-    {reg::ModelVersion, [](const SimGateway &g) -> uint16_t { return g.model(); }, nullptr},
-    {reg::Version, [](const SimGateway &g) -> uint16_t { return g.version(); }, nullptr},
-    {reg::StatusFlags, [](const SimGateway &g) -> uint16_t { return g.statusFlags(); }, nullptr},
+    {reg::ModelVersion, [](SimGateway &g) -> uint16_t { return g.model(); }, nullptr},
+    {reg::Version, [](SimGateway &g) -> uint16_t { return g.version(); }, nullptr},
+    {reg::StatusFlags, [](SimGateway &g) -> uint16_t { return g.statusWithScan(); }, nullptr},
     {networkRegister(0), readNetwork<0>, nullptr}, {networkRegister(1), readNetwork<1>, nullptr},
     {networkRegister(2), readNetwork<2>, nullptr}, {networkRegister(3), readNetwork<3>, nullptr},
     {networkRegister(4), readNetwork<4>, nullptr}, {networkRegister(5), readNetwork<5>, nullptr},
@@ -149,7 +200,17 @@ const GatewayRegister kGatewayRegisters[] = {
     {clockRegister(2), readClock<2>, writeClock<2>}, {clockRegister(3), readClock<3>, writeClock<3>},
     {reg::TimingSwitch, nullptr,
      [](SimGateway &g, uint16_t v) -> uint8_t { return g.switchTiming(v) ? 0 : ex::IllegalValue; }},
-    {reg::TimingState, [](const SimGateway &g) -> uint16_t { return g.timingState(); }, nullptr},
+    {reg::TimingState, [](SimGateway &g) -> uint16_t { return g.timingState(); }, nullptr},
+    {reg::ScanControl, nullptr, [](SimGateway &g, uint16_t v) { return g.startScan(v); }},
+    {reg::ScanResultsPrepare, nullptr,
+     [](SimGateway &g, uint16_t) -> uint8_t {
+         g.rewindResults();
+         return 0;
+     }},
+    {reg::ScanResultCount, [](SimGateway &g) { return uint16_t(g.scanResults().size()); }, nullptr},
+    {reg::ScanNextResult, [](SimGateway &g) { return g.nextResult(); }, nullptr},
+    // Written as a pair of registers only (SimGateway::writeRegisters).
+    {reg::DaliFrame, [](SimGateway &g) { return g.lastBackwardFrame(); }, nullptr},
 };
 
 // Later features add their gear items here.
@@ -158,10 +219,10 @@ const GearItem kGearItems[] = {
      [](SimGear &g, uint8_t, uint16_t v) { g.command(uint8_t(v)); },
      [](uint16_t v) { return commandFrames(uint8_t(v)); }},
     // 255 deletes the short address (DTR0 = 255, then SET SHORT ADDRESS twice). The gear stays on
-    // the bus without an address; the gateway takes it off its short-address table afterwards.
+    // the bus without an address.
     {item::ShortAddress, 1, nullptr, 0,
      [](uint16_t v) -> uint8_t { return v == dali::kMask ? 0 : ex::IllegalValue; },
-     [](SimGear &g, uint8_t, uint16_t) { g.setMissingShortAddress(true); },
+     [](SimGear &g, uint8_t, uint16_t) { g.setShortAddress(dali::kMask); },
      [](uint16_t) { return 3; }},
     {item::StoreScene, 1, nullptr, 0,
      [](uint16_t v) -> uint8_t { return v < target::SceneCount ? 0 : ex::IllegalValue; },
@@ -207,6 +268,21 @@ const GearItem kGearItems[] = {
      nullptr, nullptr, nullptr},
     {item::Colour, 1, colourValue, kColourTypeFrames, nullptr, nullptr, nullptr},
     {uint8_t(item::Colour + 2), 4, colourValue, kColourValueFrames, nullptr, nullptr, nullptr},
+    // QUERY RANDOM ADDRESS (L) and (M) in one register, (H) in the next, as the scan window
+    // reads them with count 2 (bytes 3, 4 and 6 of the answer).
+    {item::RandomAddress, 1,
+     [](SimGear &g, uint8_t) -> std::optional<uint16_t> {
+         const auto low = g.command(dali::cmd::QueryRandomAddressL);
+         const auto middle = g.command(dali::cmd::QueryRandomAddressM);
+         if (!low || !middle)
+             return std::nullopt;
+         return uint16_t(*low << 8 | *middle);
+     },
+     2, nullptr, nullptr, nullptr},
+    {uint8_t(item::RandomAddress + 2), 1, [](SimGear &g, uint8_t) { return query(g, dali::cmd::QueryRandomAddressH); },
+     1, nullptr, nullptr, nullptr},
+    {item::Dt8Value, 1, nullptr, kColourValueFrames, nullptr, nullptr, nullptr,
+     [](const SimGateway &gw, SimGear &g) { return dt8Value(g, gw.selectedDt8()); }},
 };
 
 const GatewayRegister *findGatewayRegister(uint32_t number)
@@ -231,7 +307,9 @@ SimGateway::SimGateway(int address)
       // 192.168.1.100 behind 192.168.1.1 in a /24, Modbus/TCP port 502, a MAC ending in the address
       m_network{192, 168, 1, 100, 192, 168, 1, 1, 255, 255, 255, 0, 0x01, 0xF6,
                 0x00, 0x1A, 0x2B, 0x3C, 0x4D, uint8_t(address)},
-      m_clock(QDate(2024, 1, 1), QTime(0, 0), Qt::UTC)
+      m_clock(QDate(2024, 1, 1), QTime(0, 0), Qt::UTC),
+      // Each bus draws its own random addresses, the same ones on every run.
+      m_bus(uint32_t(address))
 {
 }
 
@@ -278,9 +356,7 @@ bool SimGateway::switchTiming(uint16_t value)
 
 SimGear *SimGateway::gear(int shortAddress)
 {
-    if (!target::isShortAddress(shortAddress) || !m_gear[size_t(shortAddress)])
-        return nullptr;
-    return &*m_gear[size_t(shortAddress)];
+    return target::isShortAddress(shortAddress) ? m_bus.find(shortAddress) : nullptr;
 }
 
 const SimGear *SimGateway::gear(int shortAddress) const
@@ -291,24 +367,102 @@ const SimGear *SimGateway::gear(int shortAddress) const
 SimGear &SimGateway::addGear(int shortAddress, const SimGear &gear)
 {
     Q_ASSERT(target::isShortAddress(shortAddress));
-    return m_gear[size_t(shortAddress)].emplace(gear);
+    m_bus.removeHolding(shortAddress);
+    SimGear &added = m_bus.add(gear);
+    added.setShortAddress(uint8_t(shortAddress));
+    return added;
+}
+
+SimGear &SimGateway::addUnaddressedGear(const SimGear &gear)
+{
+    SimGear &added = m_bus.add(gear);
+    added.setShortAddress(dali::kMask);
+    return added;
 }
 
 void SimGateway::removeGear(int shortAddress)
 {
     if (target::isShortAddress(shortAddress))
-        m_gear[size_t(shortAddress)].reset();
+        m_bus.removeHolding(shortAddress);
 }
 
-int SimGateway::gearCount() const
+uint8_t SimGateway::startScan(uint16_t mode)
 {
-    return int(std::count_if(m_gear.begin(), m_gear.end(), [](const auto &g) { return g.has_value(); }));
+    if (mode == protocol::scanmode::Stop) {
+        if (m_scan)
+            m_scan->stop();
+        return 0;
+    }
+    if (m_scan)
+        return ex::Busy;
+    if (mode == protocol::scanmode::Expand)
+        m_scan.emplace(BusScan::Mode::Expand);
+    else if (mode == protocol::scanmode::Anew)
+        m_scan.emplace(BusScan::Mode::Anew);
+    else if (target::isShortAddress(mode))
+        m_scan.emplace(BusScan::Mode::Location, mode);
+    else
+        return ex::IllegalValue;
+    m_scanOwedUs = 0;
+    m_results.clear();
+    m_resultCursor = 0;
+    return 0;
+}
+
+uint16_t SimGateway::statusWithScan() const
+{
+    return m_scan ? uint16_t(m_statusFlags | gatewayflag::Busy | gatewayflag::ScanningBus) : m_statusFlags;
+}
+
+uint16_t SimGateway::nextResult()
+{
+    // Past the last result: short address 255, "no gear".
+    if (m_resultCursor >= m_results.size())
+        return 0xFFFF;
+    const BusScan::Result r = m_results[m_resultCursor++];
+    return uint16_t(r.address << 8 | r.deviceType);
+}
+
+uint8_t SimGateway::sendDaliFrame(uint16_t frame, uint16_t flags)
+{
+    namespace df = protocol::daliframe;
+    constexpr uint8_t kKnownFlags = df::FlagSend | df::FlagTwice | df::FlagAnswer;
+    constexpr uint16_t kFramingError = 0xFE00;
+    const auto flag = uint8_t(flags & 0xFF);
+    if (flags >> 8 != df::Marker || (flag & df::FlagSend) == 0 || (flag & ~kKnownFlags) != 0)
+        return ex::IllegalValue;
+    const auto addressByte = uint8_t(frame >> 8);
+    const auto data = uint8_t(frame & 0xFF);
+    const SimBus::Backward b = flag & df::FlagTwice ? m_bus.sendTwice(addressByte, data) : m_bus.send(addressByte, data);
+    // The gateway listens after every frame; the register keeps what came until the next frame.
+    if (b.isFrame())
+        m_lastBackward = uint16_t(df::BackwardFrame << 8 | b.value);
+    else
+        m_lastBackward = b.any() ? kFramingError : 0;
+    return 0;
 }
 
 void SimGateway::advance(int ms)
 {
     if (ms <= 0)
         return;
+    // The scan puts its frames on the bus one after the other, each when the one before has had
+    // its bus time.
+    qint64 budgetUs = qint64(ms) * 1000;
+    while (m_scan && budgetUs >= m_scanOwedUs) {
+        budgetUs -= m_scanOwedUs;
+        const int frameUs = m_scan->step(m_bus);
+        if (frameUs == 0) {
+            m_results = m_scan->results();
+            m_resultCursor = 0;
+            m_scan.reset();
+            m_scanOwedUs = 0;
+            break;
+        }
+        m_scanOwedUs = std::max(1, frameUs / m_busSpeedup);
+    }
+    if (m_scan)
+        m_scanOwedUs -= int(budgetUs);
     m_rebootLeftMs = std::max(0, m_rebootLeftMs - ms);
     // Whole seconds first, so that the carried milliseconds never push ms past the int range.
     const int seconds = ms / 1000 + (m_clockMs + ms % 1000) / 1000;
@@ -321,9 +475,7 @@ void SimGateway::advance(int ms)
         // writes it) turns into Monday, 1, like a 0 does.
         m_weekday = uint8_t((m_weekday % 7 + days) % 7);
     }
-    for (auto &g : m_gear)
-        if (g)
-            g->advance(ms);
+    m_bus.advance(ms);
 }
 
 QByteArray SimGateway::exception(uint8_t function, uint8_t code) const
@@ -386,34 +538,52 @@ SimGateway::Reply SimGateway::readRegisters(uint16_t first, int count)
     std::vector<uint16_t> values;
     int busFrames = 0;
     if (findGatewayRegister(first)) {
+        // Every register is checked before any is read: reading the next scan result moves on.
+        std::vector<const GatewayRegister *> regs;
         for (int k = 0; k < count; ++k) {
             const GatewayRegister *r = findGatewayRegister(uint32_t(first) + uint32_t(kRegisterWidth * k));
             if (!r || !r->read)
                 return {exception(function, ex::IllegalRegister), 0};
-            values.push_back(r->read(*this));
+            regs.push_back(r);
         }
+        for (const GatewayRegister *r : regs)
+            values.push_back(r->read(*this));
     } else {
         const int tgt = first >> 8;
         const int firstItem = first & 0xFF;
         std::vector<const GearItem *> items;
         for (int k = 0; k < count; ++k) {
             const GearItem *it = findGearItem(firstItem + kRegisterWidth * k);
-            if (!it || !it->read)
+            if (!it || (!it->read && !it->readSelected))
                 return {exception(function, ex::IllegalRegister), 0};
             items.push_back(it);
         }
         // A query needs exactly one gear to answer it.
         if (!target::isShortAddress(tgt))
             return {exception(function, ex::IllegalRegister), 0};
-        SimGear *g = gear(tgt);
-        if (!g)
+        if (m_scan)
+            return {exception(function, ex::Busy), 0};
+        const std::vector<SimGear *> gear = m_bus.holding(tgt);
+        if (gear.empty())
             return {exception(function, ex::GearNoAnswer), 1};
         for (int k = 0; k < count; ++k) {
-            busFrames += items[size_t(k)]->readFrames;
-            const auto v = items[size_t(k)]->read(*g, uint8_t(firstItem + kRegisterWidth * k));
-            if (!v)
+            const GearItem *it = items[size_t(k)];
+            busFrames += it->readFrames;
+            // Every gear holding the address hears the queries; two answers at once are a
+            // framing error, which the gateway cannot read.
+            std::optional<uint16_t> value;
+            int answers = 0;
+            for (SimGear *g : gear) {
+                const auto v = it->readSelected ? it->readSelected(*this, *g)
+                                                : it->read(*g, uint8_t(firstItem + kRegisterWidth * k));
+                if (v) {
+                    value = v;
+                    ++answers;
+                }
+            }
+            if (answers != 1)
                 return {exception(function, ex::GearNoAnswer), busFrames};
-            values.push_back(*v);
+            values.push_back(*value);
         }
     }
 
@@ -431,6 +601,16 @@ SimGateway::Reply SimGateway::readRegisters(uint16_t first, int count)
 // Returns an empty answer when carried out, so that the caller builds the normal answer.
 SimGateway::Reply SimGateway::writeRegisters(uint8_t function, uint16_t first, const std::vector<uint16_t> &values)
 {
+    if (first == reg::DaliFrame) {
+        // One forward frame: address and data byte, then the marker and the flag.
+        if (values.size() != 2)
+            return {exception(function, ex::IllegalValue), 0};
+        if (m_scan)
+            return {exception(function, ex::Busy), 0};
+        if (const uint8_t code = sendDaliFrame(values[0], values[1]))
+            return {exception(function, code), 0};
+        return {QByteArray(), values[1] & protocol::daliframe::FlagTwice ? 2 : 1};
+    }
     if (findGatewayRegister(first)) {
         std::vector<const GatewayRegister *> regs;
         for (size_t k = 0; k < values.size(); ++k) {
@@ -450,8 +630,33 @@ SimGateway::Reply SimGateway::writeRegisters(uint8_t function, uint16_t first, c
     return {QByteArray(), outcome.busFrames};
 }
 
+uint8_t SimGateway::dt8Selector(uint16_t value)
+{
+    if (value > 0xFF && (value < kSelectFeatures || value > kSelectLast))
+        return ex::IllegalValue;
+    m_dt8Selector = value;
+    return 0;
+}
+
 SimGateway::Outcome SimGateway::writeGear(uint8_t tgt, uint8_t firstItem, const std::vector<uint16_t> &values)
 {
+    if (firstItem == item::Dt8Select && values.size() == 1) {
+        // The gateway makes sure that the gear is a DT8 gear (ENABLE DEVICE TYPE 8 and a DT8
+        // query) before it takes the selection.
+        constexpr int kProbeFrames = 2;
+        if (!target::isShortAddress(tgt))
+            return {ex::IllegalRegister, 0};
+        if (values[0] > 0xFF && (values[0] < kSelectFeatures || values[0] > kSelectLast))
+            return {ex::IllegalValue, 0};
+        if (m_scan)
+            return {ex::Busy, 0};
+        const std::vector<SimGear *> gear = m_bus.holding(tgt);
+        if (gear.size() != 1 || !dt8Value(*gear.front(), kSelectColourType))
+            return {ex::GearNoAnswer, kProbeFrames};
+        dt8Selector(values[0]);
+        return {0, kProbeFrames};
+    }
+
     // Everything is checked before anything goes on the bus, so a refused request changes nothing.
     std::vector<const GearItem *> items;
     for (size_t k = 0; k < values.size(); ++k) {
@@ -466,20 +671,28 @@ SimGateway::Outcome SimGateway::writeGear(uint8_t tgt, uint8_t firstItem, const 
     std::vector<SimGear *> gear;
     int busFrames = 0;
     if (target::isShortAddress(tgt)) {
-        // The gateway makes sure that a single gear answers before it commands it.
+        if (m_scan)
+            return {ex::Busy, 0};
+        // The gateway makes sure that the gear answers before it commands it; two answers at
+        // once (a collision) still mean that gear are there, and all of them obey.
         busFrames = 1;
-        SimGear *g = this->gear(tgt);
-        if (!g || !g->command(dali::cmd::QueryControlGearPresent))
+        gear = m_bus.holding(tgt);
+        const bool present = std::any_of(gear.begin(), gear.end(), [](SimGear *g) {
+            return g->command(dali::cmd::QueryControlGearPresent).has_value();
+        });
+        if (!present)
             return {ex::GearNoAnswer, busFrames};
-        gear.push_back(g);
     } else if (target::isGroup(tgt)) {
-        for (auto &g : m_gear)
-            if (g && g->inGroup(tgt - target::FirstGroup))
-                gear.push_back(&*g);
+        if (m_scan)
+            return {ex::Busy, 0};
+        for (SimGear &g : m_bus.allGear())
+            if (g.inGroup(tgt - target::FirstGroup))
+                gear.push_back(&g);
     } else if (tgt == target::Broadcast) {
-        for (auto &g : m_gear)
-            if (g)
-                gear.push_back(&*g);
+        if (m_scan)
+            return {ex::Busy, 0};
+        for (SimGear &g : m_bus.allGear())
+            gear.push_back(&g);
     } else {
         return {ex::IllegalRegister, 0};
     }
@@ -489,13 +702,6 @@ SimGateway::Outcome SimGateway::writeGear(uint8_t tgt, uint8_t firstItem, const 
         for (SimGear *g : gear)
             items[k]->write(*g, it, values[k]);
         busFrames += items[k]->writeFrames(values[k]);
-    }
-    // Gear whose short address was deleted answer only to broadcasts and the addressing commands.
-    for (auto &g : m_gear) {
-        if (g && g->missingShortAddress()) {
-            m_unaddressed.push_back(*g);
-            g.reset();
-        }
     }
     return {0, busFrames};
 }

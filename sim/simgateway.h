@@ -1,6 +1,8 @@
 #pragma once
 
+#include "busscan.h"
 #include "protocol.h"
+#include "simbus.h"
 #include "simgear.h"
 
 #include <QByteArray>
@@ -36,6 +38,15 @@ namespace gatewayflag = protocol::gatewayflag;
 //           weekday; it runs on with advance(); a write takes effect with its last register
 //   0x4EF6  write: timing switch, 0 / 1 timing off / on, 10 n / 10 n + 1 sequence n (1..4) off / on
 //   0x4EF8  timing state: bit 0 timing on, bits 1..4 sequences 1..4 on
+//   0x50EA  write: scan mode, 0xA5 Expand, 0xAA Anew, 0..63 Location, 0xFF stop (BusScan); while
+//           a scan runs 0x50FE has bits 0 (busy) and 2 (scanning) set
+//   0x50EC  write: the next 0x50F0 read gives the first result again
+//   0x50EE  read: number of results of the last scan
+//   0x50F0  read: next result, short address (high byte) and device type (low); 0xFFFF past the
+//           last one
+//   0x5064  write, two registers: address byte and data byte of one forward frame, then 0x06
+//           and a flag (bit 7 always, bit 0 send it twice, bit 1 a query); read: 0xA5 and the
+//           backward frame when one came, 0x00 0x00 when none did, 0xFE 0x00 for a framing error
 //   item 0x00  write: DALI command (value = opcode 0..255)
 //   item 0x02  write: 255 deletes the short address; the gear stays on the bus unaddressed
 //   item 0x04  write: store the actual level as scene n (value n = 0..15)
@@ -45,15 +56,23 @@ namespace gatewayflag = protocol::gatewayflag;
 //   item 0x42  read: device type    item 0x44  read: version    item 0x46  read: physical min
 //   item 0x48  read: groups, high byte groups 8..15, low byte groups 0..7
 //   item 0x4A  read: DALI status byte    item 0x4C  read: actual level
+//   item 0x4E  read: random address, L (high byte) and M (low byte); item 0x50: H (low byte)
 //   item 0x72  read: DT8 colour type features; 0x74 colour temperature in mirek (Tc gear) or R;
 //              0x76, 0x78, 0x7A  G, B, W (gear of device type 8 only)
-// Gear items are read from one gear only (a short address); writes go to one gear, the members
-// of a group or all gear. Configuration commands are sent twice on the bus by the gateway.
+//   item 0x84  write: selects the DT8 value that item 0x86 reads: 0..255 a QUERY COLOUR VALUE
+//              selector, 300 features/status, 301 colour status, 302 colour type features,
+//              303..306 assigned colour of channels 0..3; refused for a gear that is not DT8
+//   item 0x86  read: the selected DT8 value
+// Gear items are read from one gear only (a short address); writes go to the gear at a short
+// address (all of them after a collision), the members of a group or all gear. Configuration
+// commands are sent twice on the bus by the gateway. A query of a short address that two gear
+// hold meets two backward frames, a framing error, and is answered as a gear that did not answer.
 //
 // Exception answers (function | 0x80, code): 1 unknown function, 2 unknown register or a
 // register that cannot be read or written that way (reading a group, for example), 3 a bad
 // value, count or frame length, 4 the addressed gear is not on the bus or does not answer
-// (nothing is carried out then).
+// (nothing is carried out then), 6 the gateway is addressing its bus (gear and frame requests,
+// a second scan).
 class SimGateway
 {
 public:
@@ -92,15 +111,29 @@ public:
     void stageClockRegister(int index, uint16_t value);
     const ClockBytes &stagedClock() const { return m_clockStaged; }
 
-    // The gear at a short address 0..63, or nullptr when the bus has none there.
+    // The gear at a short address 0..63 (the first of them after a collision), or nullptr when
+    // the bus has none there.
     SimGear *gear(int shortAddress);
     const SimGear *gear(int shortAddress) const;
-    // Puts a gear on the bus at a short address (replacing one that is there).
+    // Puts a gear on the bus at a short address (replacing those that are there).
     SimGear &addGear(int shortAddress, const SimGear &gear = SimGear());
+    // Puts a gear on the bus without a short address.
+    SimGear &addUnaddressedGear(const SimGear &gear = SimGear());
     void removeGear(int shortAddress);
-    int gearCount() const;
+    // Gear on the bus with a short address.
+    int gearCount() const { return m_bus.addressedCount(); }
     // Gear on the bus that have no short address.
-    int unaddressedCount() const { return int(m_unaddressed.size()); }
+    int unaddressedCount() const { return m_bus.unaddressedCount(); }
+    SimBus &bus() { return m_bus; }
+    const SimBus &bus() const { return m_bus; }
+
+    // Addressing the bus (register 0x50EA). Bus frames take their DALI time divided by the
+    // speed-up (1: real time).
+    bool isScanning() const { return m_scan.has_value(); }
+    void setBusSpeedup(int factor) { m_busSpeedup = factor < 1 ? 1 : factor; }
+    int busSpeedup() const { return m_busSpeedup; }
+    // The results of the last finished scan.
+    const std::vector<BusScan::Result> &scanResults() const { return m_results; }
 
     struct Reply {
         QByteArray answer;   // the complete answer frame, checksum included
@@ -110,8 +143,19 @@ public:
     // all gateways. The answer carries this gateway's address.
     Reply handle(QByteArrayView request);
 
-    // Lets simulated time pass on the bus (fades).
+    // Lets simulated time pass on the bus: fades, a running scan.
     void advance(int ms);
+
+    // What the gateway's registers of the scan and the frame register do; the register table
+    // calls them.
+    uint8_t startScan(uint16_t mode);
+    uint16_t statusWithScan() const;
+    void rewindResults() { m_resultCursor = 0; }
+    uint16_t nextResult();
+    uint8_t sendDaliFrame(uint16_t frame, uint16_t flags);
+    uint16_t lastBackwardFrame() const { return m_lastBackward; }
+    uint8_t dt8Selector(uint16_t value);
+    uint16_t selectedDt8() const { return m_dt8Selector; }
 
     // Register table rows; public so that the tables in the implementation can name them.
     struct GatewayRegister;
@@ -139,9 +183,14 @@ private:
     uint8_t m_weekday = 1;
     ClockBytes m_clockStaged{};
     uint8_t m_timingState = 0;
-    std::array<std::optional<SimGear>, 64> m_gear;
-    // Gear on the bus without a short address (their address was deleted).
-    std::vector<SimGear> m_unaddressed;
+    SimBus m_bus;
+    std::optional<BusScan> m_scan;
+    int m_busSpeedup = 1;
+    int m_scanOwedUs = 0;          // bus time the scan's last frame still occupies
+    std::vector<BusScan::Result> m_results;
+    size_t m_resultCursor = 0;
+    uint16_t m_lastBackward = 0;
+    uint16_t m_dt8Selector = 302;
 };
 
 }  // namespace lumaro::sim

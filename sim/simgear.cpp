@@ -21,10 +21,20 @@ constexpr int kUpDownMs = 200;
 // Queries that the shared command table does not name yet.
 constexpr uint8_t kQueryContentDtr1 = 156;
 constexpr uint8_t kQueryContentDtr2 = 157;
-constexpr uint8_t kQueryRandomAddressH = 194;
-constexpr uint8_t kQueryRandomAddressM = 195;
-constexpr uint8_t kQueryRandomAddressL = 196;
 constexpr uint8_t kLastSceneOpcode = 15;
+constexpr int kLastShortAddress = 63;
+constexpr uint32_t kAddressMask = 0xFFFFFF;
+
+// The short address an addressing command carries as 2a + 1 (MASK: none), or nothing for a
+// byte that is neither.
+std::optional<uint8_t> commandAddress(uint8_t data)
+{
+    if (data == dali::kMask)
+        return data;
+    if ((data & 1) != 0 && data >> 1 <= kLastShortAddress)
+        return uint8_t(data >> 1);
+    return std::nullopt;
+}
 
 std::optional<uint8_t> yesNo(bool yes)
 {
@@ -40,7 +50,8 @@ SimGear::SimGear()
       m_systemFailure(kResetLevel),
       m_fadeTime(0),
       m_fadeRate(kResetFadeRate),
-      m_randomAddress(kResetRandomAddress)
+      m_randomAddress(kResetRandomAddress),
+      m_searchAddress(kResetRandomAddress)
 {
     m_scenes.fill(dali::kMask);
 }
@@ -125,7 +136,7 @@ uint8_t SimGear::status() const
         s |= st::FadeRunning;
     if (resetState())
         s |= st::ResetState;
-    if (m_missingShortAddress)
+    if (!hasShortAddress())
         s |= st::MissingShortAddress;
     if (m_powerCycleSeen)
         s |= st::PowerCycleSeen;
@@ -185,7 +196,10 @@ void SimGear::requestLevel(uint8_t level, int fadeMs)
 
 void SimGear::advance(int ms)
 {
-    if (!fadeRunning() || ms <= 0)
+    if (ms <= 0)
+        return;
+    m_initialiseLeftMs = std::max(0, m_initialiseLeftMs - ms);
+    if (!fadeRunning())
         return;
     if (ms >= m_fadeTotalMs - m_fadeElapsedMs) {
         setLevelNow(m_fadeTo);
@@ -225,6 +239,7 @@ void SimGear::reset()
     m_scenes.fill(dali::kMask);
     m_groups = 0;
     m_randomAddress = kResetRandomAddress;
+    m_searchAddress = kResetRandomAddress;
     m_limitError = false;
     m_powerCycleSeen = false;
     setLevelNow(kResetLevel);
@@ -338,6 +353,14 @@ std::optional<uint8_t> SimGear::command(uint8_t opcode)
         m_groups = uint16_t(m_groups & ~(1u << sceneOf));
         return std::nullopt;
     }
+    if (opcode == SetShortAddress) {
+        // DTR0 holds 2a + 1, or MASK to delete the address; anything else is no address.
+        if (m_dtr[0] == dali::kMask)
+            setShortAddress(dali::kMask);
+        else if ((m_dtr[0] & 1) != 0 && m_dtr[0] >> 1 <= kLastShortAddress)
+            setShortAddress(uint8_t(m_dtr[0] >> 1));
+        return std::nullopt;
+    }
 
     // Queries: a gear that does not respond sends no backward frame.
     if (!m_responds)
@@ -349,7 +372,7 @@ std::optional<uint8_t> SimGear::command(uint8_t opcode)
     case QueryLampPowerOn: return yesNo((status() & dali::status::LampPowerOn) != 0);
     case QueryLimitError: return yesNo(m_limitError);
     case QueryResetState: return yesNo(resetState());
-    case QueryMissingShortAddress: return yesNo(m_missingShortAddress);
+    case QueryMissingShortAddress: return yesNo(!hasShortAddress());
     case QueryVersionNumber: return m_version;
     case QueryContentDtr0: return m_dtr[0];
     case QueryDeviceType: return m_deviceType;
@@ -364,14 +387,91 @@ std::optional<uint8_t> SimGear::command(uint8_t opcode)
     case QueryFadeTimeRate: return uint8_t(m_fadeTime << 4 | m_fadeRate);
     case QueryGroups0To7: return uint8_t(m_groups & 0xFF);
     case QueryGroups8To15: return uint8_t(m_groups >> 8);
-    case kQueryRandomAddressH: return uint8_t(m_randomAddress >> 16);
-    case kQueryRandomAddressM: return uint8_t(m_randomAddress >> 8);
-    case kQueryRandomAddressL: return uint8_t(m_randomAddress);
+    case QueryRandomAddressH: return uint8_t(m_randomAddress >> 16);
+    case QueryRandomAddressM: return uint8_t(m_randomAddress >> 8);
+    case QueryRandomAddressL: return uint8_t(m_randomAddress);
     default: break;
     }
     if (opcode >= QuerySceneLevel0 && opcode <= QuerySceneLevel0 + kLastSceneOpcode)
         return scene(sceneOf);
     return std::nullopt;
+}
+
+void SimGear::setShortAddress(uint8_t address)
+{
+    if (address == dali::kMask || address <= kLastShortAddress)
+        m_shortAddress = address;
+}
+
+std::optional<uint8_t> SimGear::special(uint8_t addressByte, uint8_t data, uint32_t randomDraw)
+{
+    namespace sp = dali::special;
+    switch (addressByte) {
+    case sp::Dtr0:
+        m_dtr[0] = data;
+        return std::nullopt;
+    case sp::Dtr1:
+        m_dtr[1] = data;
+        return std::nullopt;
+    case sp::Dtr2:
+        m_dtr[2] = data;
+        return std::nullopt;
+    case sp::Initialise: {
+        bool selected = data == sp::InitialiseAll || (data == sp::InitialiseUnaddressed && !hasShortAddress());
+        if (const auto a = commandAddress(data); a && *a != dali::kMask)
+            selected = *a == m_shortAddress;
+        if (selected) {
+            m_initialiseLeftMs = kInitialiseMs;
+            m_withdrawn = false;
+        }
+        return std::nullopt;
+    }
+    default:
+        break;
+    }
+
+    // The rest acts only in the initialise state.
+    if (!initialised())
+        return std::nullopt;
+    const bool selectedBySearch = m_randomAddress == m_searchAddress;
+    switch (addressByte) {
+    case sp::Terminate:
+        m_initialiseLeftMs = 0;
+        m_withdrawn = false;
+        return std::nullopt;
+    case sp::Randomise:
+        // 0..0xFFFFFE: never the reset value.
+        m_randomAddress = m_fixedRandom ? *m_fixedRandom & kAddressMask : randomDraw % kAddressMask;
+        return std::nullopt;
+    case sp::Compare:
+        return yesNo(m_responds && !m_withdrawn && m_randomAddress <= m_searchAddress);
+    case sp::Withdraw:
+        if (selectedBySearch)
+            m_withdrawn = true;
+        return std::nullopt;
+    case sp::SearchAddrH:
+        m_searchAddress = (m_searchAddress & 0x00FFFF) | uint32_t(data) << 16;
+        return std::nullopt;
+    case sp::SearchAddrM:
+        m_searchAddress = (m_searchAddress & 0xFF00FF) | uint32_t(data) << 8;
+        return std::nullopt;
+    case sp::SearchAddrL:
+        m_searchAddress = (m_searchAddress & 0xFFFF00) | data;
+        return std::nullopt;
+    case sp::ProgramShortAddress:
+        if (selectedBySearch)
+            if (const auto a = commandAddress(data))
+                setShortAddress(*a);
+        return std::nullopt;
+    case sp::VerifyShortAddress:
+        return yesNo(m_responds && hasShortAddress() && commandAddress(data) == m_shortAddress);
+    case sp::QueryShortAddress:
+        if (!m_responds || !selectedBySearch)
+            return std::nullopt;
+        return hasShortAddress() ? sp::addressByte(m_shortAddress) : dali::kMask;
+    default:
+        return std::nullopt;
+    }
 }
 
 }  // namespace lumaro::sim

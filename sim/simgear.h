@@ -1,5 +1,7 @@
 #pragma once
 
+#include "dalicommand.h"
+
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -21,7 +23,8 @@ namespace lumaro::sim {
 class SimGear
 {
 public:
-    // A gear in its reset state, switched off, device type 6 (LED module).
+    // A gear in its reset state, switched off, device type 6 (LED module), at short address 0
+    // until its bus places it.
     SimGear();
 
     // Arc power level now; during a fade the level reached so far.
@@ -81,9 +84,33 @@ public:
     // The answer to QUERY VERSION NUMBER, which the gateway reports as the gear's version.
     uint8_t version() const { return m_version; }
     void setVersion(uint8_t version) { m_version = version; }
+    // The device type a gateway records for this gear when it reads the types of its bus after a
+    // scan, when that differs from the gear's own (a gateway that misreads this gear); nothing:
+    // the gateway records the answer to QUERY DEVICE TYPE.
+    std::optional<uint8_t> typeAsReported() const { return m_typeAsReported; }
+    void setTypeAsReported(std::optional<uint8_t> type) { m_typeAsReported = type; }
+
+    // IEC 62386-102 addressing. Short address 0..63, or dali::kMask when the gear has none.
+    uint8_t shortAddress() const { return m_shortAddress; }
+    bool hasShortAddress() const { return m_shortAddress != dali::kMask; }
+    // 0..63, or dali::kMask to delete the address; other values are ignored.
+    void setShortAddress(uint8_t address);
     // 24-bit random address (0xFFFFFF after a reset).
     uint32_t randomAddress() const { return m_randomAddress; }
     void setRandomAddress(uint32_t address) { m_randomAddress = address & 0xFFFFFF; }
+    // A gear whose RANDOMISE always draws the same number (two such gear with the same number
+    // collide on every scan, as gear with a poor generator do); nothing: it draws what the bus
+    // gives it.
+    std::optional<uint32_t> fixedRandomAddress() const { return m_fixedRandom; }
+    void setFixedRandomAddress(std::optional<uint32_t> address) { m_fixedRandom = address; }
+    // 24-bit search address of the addressing commands (0xFFFFFF after a reset).
+    uint32_t searchAddress() const { return m_searchAddress; }
+    // The initialise state: entered by INITIALISE for 15 minutes, ended by TERMINATE or when the
+    // time is over; only then do the addressing commands act. A withdrawn gear no longer answers
+    // COMPARE until it is initialised again.
+    bool initialised() const { return m_initialiseLeftMs > 0; }
+    bool withdrawn() const { return initialised() && m_withdrawn; }
+    static constexpr int kInitialiseMs = 15 * 60 * 1000;
 
     // A gear that does not respond is in the installation and obeys forward frames, but never
     // sends a backward frame: queries go unanswered.
@@ -95,8 +122,7 @@ public:
     void setGearFailure(bool failure) { m_gearFailure = failure; }
     bool powerCycleSeen() const { return m_powerCycleSeen; }
     void setPowerCycleSeen(bool seen) { m_powerCycleSeen = seen; }
-    bool missingShortAddress() const { return m_missingShortAddress; }
-    void setMissingShortAddress(bool missing) { m_missingShortAddress = missing; }
+    bool missingShortAddress() const { return !hasShortAddress(); }
 
     // The last requested arc power level lay outside min..max and was clamped.
     bool limitError() const { return m_limitError; }
@@ -120,6 +146,11 @@ public:
     // Direct arc power control (address byte with S = 0): fades to the level over the fade time;
     // 0 switches off, 255 (MASK) stops a running fade where it is.
     void directArcPower(uint8_t level);
+    // Carries out one special command (dali::special, the address byte of the frame) with its
+    // data; randomDraw is the number a RANDOMISE draws (0..0xFFFFFE). INITIALISE and RANDOMISE
+    // stand for the pair that makes them act. Returns the backward frame (YES for COMPARE and
+    // VERIFY SHORT ADDRESS, 2a + 1 or MASK for QUERY SHORT ADDRESS), or nothing.
+    std::optional<uint8_t> special(uint8_t addressByte, uint8_t data, uint32_t randomDraw = 0);
     // What the gateway's store and remove scene registers do on the bus: STORE ACTUAL LEVEL IN
     // DTR0 followed by SET SCENE n, and REMOVE FROM SCENE n.
     void storeActualLevelAsScene(int n);
@@ -128,7 +159,7 @@ public:
     // RESET: the variables take their reset values and the lamp goes to 254; the short address
     // (kept by the bus) and the failures stay.
     void reset();
-    // Lets simulated time pass: advances a running fade.
+    // Lets simulated time pass: advances a running fade and the initialise state's 15 minutes.
     void advance(int ms);
 
     // Fade time in ms for a fade time code (0 = no fade): 0.5 s x sqrt(2^code).
@@ -160,14 +191,19 @@ private:
     uint8_t m_colourType = 0x02;      // colour temperature only
     uint16_t m_mirek = 250;           // 4000 K
     std::array<uint8_t, 4> m_channels{};
+    std::optional<uint8_t> m_typeAsReported;
+    uint8_t m_shortAddress = 0;
     uint32_t m_randomAddress;
+    uint32_t m_searchAddress;
+    std::optional<uint32_t> m_fixedRandom;
+    int m_initialiseLeftMs = 0;
+    bool m_withdrawn = false;
     std::array<uint8_t, 3> m_dtr{};
 
     bool m_responds = true;
     bool m_lampFailure = false;
     bool m_gearFailure = false;
     bool m_powerCycleSeen = false;
-    bool m_missingShortAddress = false;
     bool m_limitError = false;
 
     // Running fade: from m_fadeFrom to m_fadeTo over m_fadeTotalMs; none when the total is 0.

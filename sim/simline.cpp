@@ -19,7 +19,17 @@ SimLine::SimLine(const Installation &installation)
 SimGateway &SimLine::addGateway(const SimGateway &gateway)
 {
     Q_ASSERT(gateway.address() >= 1 && gateway.address() <= protocol::kMaxGatewayAddress);
-    return m_gateways[size_t(gateway.address())].emplace(gateway);
+    SimGateway &added = m_gateways[size_t(gateway.address())].emplace(gateway);
+    added.setBusSpeedup(m_busSpeedup);
+    return added;
+}
+
+void SimLine::setBusSpeedup(int factor)
+{
+    m_busSpeedup = factor;
+    for (auto &g : m_gateways)
+        if (g)
+            g->setBusSpeedup(factor);
 }
 
 void SimLine::removeGateway(int address)

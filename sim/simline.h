@@ -47,8 +47,10 @@ public:
     Exchange exchange(QByteArrayView frame);
     QByteArray handleRequest(QByteArrayView frame) { return exchange(frame).answer; }
 
-    // Lets simulated time pass on every bus (fades).
+    // Lets simulated time pass on every bus (fades, scans).
     void advance(int ms);
+    // Runs every bus this many times faster than a real DALI bus (1: real time).
+    void setBusSpeedup(int factor);
 
 private:
     bool answers(int address) const;
@@ -57,6 +59,7 @@ private:
     std::array<std::optional<SimGateway>, 17> m_gateways;   // index = address; 0 is never used
     Faults m_faults;
     QRandomGenerator m_random{1};
+    int m_busSpeedup = 1;
 };
 
 }  // namespace lumaro::sim

@@ -29,6 +29,10 @@ const OptionRow kOptions[] = {
      "N", "9600"},
     {"parity", QT_TRANSLATE_NOOP("GatewaySim", "Parity: N, O or E (default N)."), "N|O|E", "N"},
     {"stop-bits", QT_TRANSLATE_NOOP("GatewaySim", "Stop bits: 1 or 2 (default 2)."), "1|2", "2"},
+    {"fast-bus",
+     QT_TRANSLATE_NOOP("GatewaySim", "Run the DALI buses N times faster than real ones, 1..1000 (default 1: real "
+                                     "time); a scan then takes 1/N of its minutes."),
+     "N", "1"},
     {"silent", QT_TRANSLATE_NOOP("GatewaySim", "Gateway address 1..16 that does not answer (repeatable)."), "ADDR",
      nullptr},
     {"lose", QT_TRANSLATE_NOOP("GatewaySim", "Fraction 0..1 of answers lost."), "FRACTION", "0"},
@@ -86,6 +90,11 @@ QString SimOptions::readFrom(const QCommandLineParser &parser)
     timing.stopBits = value("stop-bits").toInt(&ok);
     if (!ok || (timing.stopBits != 1 && timing.stopBits != 2))
         return QCoreApplication::translate("GatewaySim", "--stop-bits must be 1 or 2");
+
+    timing.busSpeedup = value("fast-bus").toInt(&ok);
+    if (!ok || timing.busSpeedup < 1 || timing.busSpeedup > LineTiming::kMaxBusSpeedup)
+        return QCoreApplication::translate("GatewaySim", "--fast-bus needs a factor from 1 to %1")
+            .arg(LineTiming::kMaxBusSpeedup);
 
     faults = Faults();
     for (const QString &address : parser.values(QStringLiteral("silent"))) {

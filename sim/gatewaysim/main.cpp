@@ -54,6 +54,7 @@ int main(int argc, char *argv[])
 
     SimLine line(installation);
     line.setFaults(options.faults);
+    line.setBusSpeedup(options.timing.busSpeedup);
 
     lumaro::TerminationSignals signals_;
     if (!signals_.install())

@@ -170,7 +170,7 @@ void TestSimGear::statusBits()
 
     g.setGearFailure(true);
     g.setPowerCycleSeen(true);
-    g.setMissingShortAddress(true);
+    g.setShortAddress(lumaro::dali::kMask);
     QCOMPARE(int(g.status()), int(st::ControlGearFailure | st::LampFailure | st::MissingShortAddress
                                   | st::PowerCycleSeen));
 }

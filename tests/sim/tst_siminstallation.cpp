@@ -57,6 +57,12 @@ const char kExample[] =
     "GEARFAILURE=false\n"
     "POWERCYCLE=1\n"
     "LEVEL=150\n"
+    "[M3A20]\n"
+    "UNADDRESSED=TRUE\n"
+    "FIXEDRANDOM=5A5A5A\n"
+    "REPORTEDTYPE=08\n"
+    "[M3A20]\n"
+    "LEVEL=200\n"
     "[M4A63]\n"
     "SILENT=TRUE\n"
     "LEVEL=254";   // a last line without a line end still counts
@@ -123,6 +129,19 @@ void TestSimInstallation::readsEveryKey()
     QVERIFY(g->powerCycleSeen());
     QVERIFY(g->responds());
     QCOMPARE(int(g->actualLevel()), 150);
+    QVERIFY(!g->typeAsReported());
+    QVERIFY(!g->fixedRandomAddress());
+
+    // The gear of section M3A20 is on the bus without a short address; a later section of the
+    // same name still reaches it.
+    QCOMPARE(gw->unaddressedCount(), 1);
+    QVERIFY(!gw->gear(20));
+    const SimGear &unaddressed = gw->bus().allGear().back();
+    QVERIFY(unaddressed.missingShortAddress());
+    QCOMPARE(unaddressed.randomAddress(), 0x5A5A5Au);
+    QCOMPARE(unaddressed.fixedRandomAddress(), std::optional<uint32_t>(0x5A5A5A));
+    QCOMPARE(unaddressed.typeAsReported(), std::optional<uint8_t>(8));
+    QCOMPARE(int(unaddressed.actualLevel()), 200);
 
     // A gear section brings its gateway, with the default model and version.
     const SimGateway *four = inst.gateway(4);
@@ -145,6 +164,11 @@ void TestSimInstallation::warnings_data()
     QTest::newRow("group 16") << QByteArray("[M1A1]\nGROUPS=1,16\n") << "line 2: GROUPS=1,16 is not valid; ignored";
     QTest::newRow("not a boolean") << QByteArray("[M1A1]\nSILENT=maybe\n")
                                    << "line 2: SILENT=maybe is not valid; ignored";
+    // FFFFFF is the reset value, which RANDOMISE never draws.
+    QTest::newRow("fixed random address FFFFFF") << QByteArray("[M1A1]\nFIXEDRANDOM=FFFFFF\n")
+                                                 << "line 2: FIXEDRANDOM=FFFFFF is not valid; ignored";
+    QTest::newRow("reported type 100") << QByteArray("[M1A1]\nREPORTEDTYPE=100\n")
+                                       << "line 2: REPORTEDTYPE=100 is not valid; ignored";
     QTest::newRow("MIN below PHYMIN") << QByteArray("[M1A1]\nPHYMIN=90\nMIN=50\n")
                                       << "line 3: MIN=50 is out of range; 90 is used";
     QTest::newRow("stray line") << QByteArray("[M1]\nMODEL 80\n")

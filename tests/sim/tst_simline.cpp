@@ -169,7 +169,7 @@ void TestSimLine::exceptions_data()
     QTest::newRow("M1A40 OFF: no gear") << write(1, gearRegister(40, item::DaliCommand), 0) << QByteArray("01c604");
     QTest::newRow("M1A7 OFF: gear does not answer") << write(1, gearRegister(7, item::DaliCommand), 0)
                                                     << QByteArray("01c604");
-    QTest::newRow("0x50F0: unknown register") << read(1, 0x50F0, 1) << QByteArray("01c302");
+    QTest::newRow("0x50F2: unknown register") << read(1, 0x50F2, 1) << QByteArray("01c302");
     QTest::newRow("0x50F8 count 3 runs into an unknown register") << read(1, reg::ModelVersion, 3)
                                                                   << QByteArray("01c302");
     QTest::newRow("M1A5 item 0x41: unknown item") << read(1, gearRegister(5, 0x41), 1) << QByteArray("01c302");

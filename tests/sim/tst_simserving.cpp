@@ -137,6 +137,10 @@ void TestSimServing::lineTiming()
     // request, processing, two DALI frames, extra delay, answer
     QCOMPARE(s.answerDelayMs(8, 9, 2, 100),
              s.bytesMs(8) + LineTiming::kGatewayProcessingMs + 2 * LineTiming::kDaliFrameMs + 100 + nineBytesMs);
+    // A faster bus shortens only the DALI frames.
+    LineTiming fast = s;
+    fast.busSpeedup = 25;
+    QCOMPARE(fast.answerDelayMs(8, 9, 2, 100), s.answerDelayMs(8, 9, 2, 100) - 2 * LineTiming::kDaliFrameMs + 2);
 }
 
 namespace {
@@ -250,8 +254,12 @@ void TestSimServing::options_data()
     QTest::newRow("defaults") << QStringList() << QString();
     QTest::newRow("every option at its limits")
         << QStringList{"--baud", "38400", "--parity", "e", "--stop-bits", "1", "--silent", "1", "--silent", "16",
-                       "--lose", "1", "--damage", "0", "--delay", "60000", "--seed", "4294967295"}
+                       "--lose", "1", "--damage", "0", "--delay", "60000", "--seed", "4294967295", "--fast-bus", "1000"}
         << QString();
+    QTest::newRow("--fast-bus 0") << QStringList{"--fast-bus", "0"}
+                                  << QStringLiteral("--fast-bus needs a factor from 1 to 1000");
+    QTest::newRow("--fast-bus 1001") << QStringList{"--fast-bus", "1001"}
+                                     << QStringLiteral("--fast-bus needs a factor from 1 to 1000");
     QTest::newRow("--delay 2147483647") << QStringList{"--delay", "2147483647"}
                                         << QStringLiteral("--delay needs a number of ms from 0 to 60000");
     QTest::newRow("--delay 60001") << QStringList{"--delay", "60001"}
@@ -299,6 +307,7 @@ void TestSimServing::options()
     QCOMPARE(options.faults.loseFraction, 1.0);
     QCOMPARE(options.faults.extraDelayMs, 60000);
     QCOMPARE(options.faults.seed, 4294967295u);
+    QCOMPARE(options.timing.busSpeedup, 1000);
 }
 
 QTEST_GUILESS_MAIN(TestSimServing)
