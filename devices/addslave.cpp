@@ -250,6 +250,7 @@ void AddSlave::press()
     case Mode::AddFromScan:
         if (m_selectedId.isEmpty() || !acceptName(m_name, m_ctx.prompter))
             return;
+        m_passedBy.clear();
         startAdding();
         return;
     case Mode::ChangeId:
@@ -306,13 +307,13 @@ void AddSlave::addAnswer(int tag, const Frame &answer)
     switch (tag) {
     case Dt8ProbeTag:
         if (fromGateway && answer.isException()) {
-            addFailed(translated(QT_TRANSLATE_NOOP("CAddSlave", "Fail.This gateway may not support this type of lamp.\r\n")));
+            gearFailed(translated(QT_TRANSLATE_NOOP("CAddSlave", "Fail.This gateway may not support this type of lamp.\r\n")));
         } else if (isNormalAnswer(answer, m_gateway, protocol::function::WriteRegister)) {
             logResult(translated(QT_TRANSLATE_NOOP("CAddSlave", "Success.\r\n")));
             m_addStep = AddStep::Dt8ColourType;
             m_delayTicks = ticksOf(kStepDelayMs);
         } else {
-            addFailed(translated(QT_TRANSLATE_NOOP("CAddSlave", "Failure.\r\n")));
+            gearFailed(translated(QT_TRANSLATE_NOOP("CAddSlave", "Failure.\r\n")));
         }
         return;
     case Dt8ColourTypeTag:
@@ -324,7 +325,7 @@ void AddSlave::addAnswer(int tag, const Frame &answer)
             logResult(translated(QT_TRANSLATE_NOOP("CAddSlave", "Success.Return")) + QString::number(*m_colourType)
                       + QStringLiteral("\r\n"));
         } else {
-            addFailed(translated(QT_TRANSLATE_NOOP("CAddSlave", "Failure.\r\n")));
+            gearFailed(translated(QT_TRANSLATE_NOOP("CAddSlave", "Failure.\r\n")));
             return;
         }
         m_addStep = AddStep::ReadGear;
@@ -334,7 +335,7 @@ void AddSlave::addAnswer(int tag, const Frame &answer)
         const int count = readCount(m_addType);
         const int lastByte = count == kFullReadCount ? kGroupsLowByte : kFirstValueByte;
         if (!isNormalAnswer(answer, m_gateway, protocol::function::ReadRegisters, lastByte + 1)) {
-            addFailed(translated(QT_TRANSLATE_NOOP("CAddSlave", "Failure.\r\n")));
+            gearFailed(translated(QT_TRANSLATE_NOOP("CAddSlave", "Failure.\r\n")));
             return;
         }
         storeGear(answer, count);
@@ -381,6 +382,22 @@ void AddSlave::addFailed(const QString &logText)
     emit changed();
 }
 
+void AddSlave::gearFailed(const QString &logText)
+{
+    if (!m_checked) {
+        addFailed(logText);
+        return;
+    }
+    // A gear that the gateway cannot read (two gear sharing a short address answer nothing
+    // readable) must not end "All add" for the gear behind it, nor catch every later press
+    // again: the chain passes it by, and it stays in the list for the installer.
+    logResult(logText);
+    m_awaited.reset();
+    m_delayTicks = 0;
+    m_passedBy.append(gearId(m_addAddress));
+    nextOfChain();
+}
+
 void AddSlave::gearAdded()
 {
     if (m_results)
@@ -390,13 +407,28 @@ void AddSlave::gearAdded()
         close();
         return;
     }
+    nextOfChain();
+}
+
+void AddSlave::nextOfChain()
+{
+    m_state = State::Idle;
     fillScanIds();
     if (m_ids.isEmpty()) {
         close();
         return;
     }
+    for (const QString &id : std::as_const(m_ids)) {
+        if (!m_passedBy.contains(id)) {
+            selectId(id);
+            startAdding();
+            return;
+        }
+    }
+    // Only gear that could not be read are left: the dialog stays open and lists them.
     selectId(m_ids.first());
-    startAdding();
+    m_buttonEnabled = true;
+    emit changed();
 }
 
 // ---- changing the short address ----

@@ -126,7 +126,11 @@ private:
     void addAnswer(int tag, const Frame &answer);
     void storeGear(const Frame &answer, int count);
     void addFailed(const QString &logText);
+    // The gateway answered but the gear could not be read.
+    void gearFailed(const QString &logText);
     void gearAdded();
+    // "All add": the next gear of the list that this chain has not passed by yet.
+    void nextOfChain();
 
     void startChange();
     void sendFrameStep();
@@ -166,6 +170,8 @@ private:
     int m_addAddress = -1;
     int m_addType = 0;
     std::optional<uint8_t> m_colourType;
+    // Gear of the running "All add" chain that could not be read.
+    QStringList m_passedBy;
 
     // Changing the short address.
     QList<FrameStep> m_frameSteps;
