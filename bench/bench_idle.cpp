@@ -16,6 +16,8 @@
 //
 // Build in Release without sanitizers; run `bench_idle [demo|largest] [SECONDS]`.
 
+#include "benchsupport.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -32,6 +34,11 @@
 
 namespace {
 
+using bench::readAll;
+using bench::stop;
+using bench::writeAll;
+using bench::waitFor;
+
 constexpr int kStartLimitMs = 120000;
 constexpr double kCpuShareLimit = 0.01;
 constexpr int kLargestGateways = 16;
@@ -43,18 +50,6 @@ QTextStream &out()
 {
     static QTextStream s(stdout);
     return s;
-}
-
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-bool writeAll(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
 }
 
 // utime + stime of a process in milliseconds.
@@ -81,30 +76,6 @@ std::optional<qint64> statusKb(qint64 pid, const QByteArray &key)
         if (line.startsWith(key + ':'))
             return line.mid(key.size() + 1).trimmed().split(' ').first().toLongLong();
     return std::nullopt;
-}
-
-// Runs the event loop until `done` holds or the limit has passed.
-bool waitFor(const std::function<bool()> &done, int limitMs)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > limitMs)
-            return false;
-        QEventLoop loop;
-        QTimer::singleShot(20, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
-    return true;
-}
-
-void stop(QProcess &process)
-{
-    if (process.state() == QProcess::NotRunning)
-        return;
-    process.terminate();
-    if (!process.waitForFinished(20000))
-        process.kill();
 }
 
 // The simulated line of the largest project: every gateway and every short address taken, all

@@ -41,6 +41,8 @@
 #include "statuspoll.h"
 #include "tickdriver.h"
 
+#include "benchsupport.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
@@ -56,6 +58,15 @@
 using namespace lumaro;
 
 namespace {
+
+using bench::stop;
+using bench::writeAll;
+
+// Looks every 5 ms: the run is timed to the millisecond.
+bool waitFor(const std::function<bool()> &done, int limitMs)
+{
+    return bench::waitFor(done, limitMs, 5);
+}
 
 constexpr int kGateway = 1;
 constexpr int kGear = 64;
@@ -76,35 +87,6 @@ QTextStream &out()
 {
     static QTextStream s(stdout);
     return s;
-}
-
-bool writeAll(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
-
-bool waitFor(const std::function<bool()> &done, int limitMs)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > limitMs)
-            return false;
-        QEventLoop loop;
-        QTimer::singleShot(5, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
-    return true;
-}
-
-void stop(QProcess &process)
-{
-    if (process.state() == QProcess::NotRunning)
-        return;
-    process.terminate();
-    if (!process.waitForFinished(20000))
-        process.kill();
 }
 
 // One gateway with 64 new gear, each with a random address of its own, so that the scan finds
