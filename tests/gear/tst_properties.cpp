@@ -11,6 +11,7 @@
 #include "slavegroups.h"
 #include "slavescenes.h"
 #include "slavevariables.h"
+#include "translationcheck.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -642,5 +643,5 @@ void TestProperties::comVariableColourRows()
     QVERIFY(!c.isGetColourEnabled());
 }
 
-QTEST_GUILESS_MAIN(TestProperties)
+LUMARO_TEST_GUILESS_MAIN(TestProperties)
 #include "tst_properties.moc"
