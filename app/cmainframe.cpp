@@ -6,6 +6,8 @@
 #include "caddgateway.h"
 #include "caddgroup.h"
 #include "caddslave.h"
+#include "cproperties.h"
+#include "properties.h"
 #include "cmydevicelist.h"
 #include "cmygatewayview.h"
 #include "cmytreectrldevice.h"
@@ -115,6 +117,7 @@ CMainFrame::CMainFrame(AppCore &core, QWidget *parent)
     connect(m_tree, &CMyTreeCtrlDevice::requestScanSlave, this, &CMainFrame::openScanDialog);
     connect(m_tree, &CMyTreeCtrlDevice::requestEditGear, this, &CMainFrame::openGearDialog);
     connect(m_tree, &CMyTreeCtrlDevice::requestEditGroup, this, &CMainFrame::openGroupDialog);
+    connect(m_tree, &CMyTreeCtrlDevice::requestProperties, this, &CMainFrame::openPropertiesDialog);
     connect(m_act.addGateway, &QAction::triggered, this, [this] { openGatewayDialog(0); });
 
     // Timer 1: the selection delay of the gear list.
@@ -418,6 +421,23 @@ void CMainFrame::openGroupDialog(int gateway, int group)
         m_tree->rebuildGroupMembers(g, k);
     });
     dialog.exec();
+}
+
+// The sheet's pages register with the link for their answers and the sheet keeps the background
+// status poll disabled for as long as it is open.
+void CMainFrame::openPropertiesDialog(const CurrentTarget &target)
+{
+    if (m_propertiesDialog)
+        return;
+    CProperties dialog(m_context, target, this);
+    if (!dialog.hasPages()) {
+        m_context.prompter.inform(Properties::notAvailableText());
+        return;
+    }
+    connect(&dialog, &CProperties::subtreeRefreshRequested, m_tree, &CMyTreeCtrlDevice::refreshGateway);
+    m_propertiesDialog = &dialog;
+    dialog.exec();
+    m_propertiesDialog = nullptr;
 }
 
 void CMainFrame::refillGearList(int gateway)

@@ -20,6 +20,7 @@ class CMyGatewayView;
 class CMyTreeCtrlDevice;
 class COutputList;
 class CPortSetting;
+class CProperties;
 class CScanSlave;
 class FinderTool;
 
@@ -48,6 +49,8 @@ public:
     const CurrentTarget &currentTarget() const { return m_target; }
     // Seconds until the gear list of the selected gateway is refreshed (the dimming windows set it).
     void setSelectionDelay(int seconds);
+    // The gear property sheet while it is open: its pages get the answers of their requests.
+    CProperties *propertiesDialog() const { return m_propertiesDialog; }
 
 signals:
     // The exit is done (saved, log written): the program should end with this status. The
@@ -72,6 +75,7 @@ private:
     void openScanDialog(int gateway);
     void openGearDialog(const QString &fullKey);
     void openGroupDialog(int gateway, int group);
+    void openPropertiesDialog(const CurrentTarget &target);
     // After the gear or scan dialogs: the gear list of that gateway, when it is the one shown.
     void refillGearList(int gateway);
     void selectionDelayTick();
@@ -99,6 +103,7 @@ private:
     CPortSetting *m_portDialog = nullptr;
     // The open scan window: its requester gets the answers for as long as it exists.
     CScanSlave *m_scanDialog = nullptr;
+    CProperties *m_propertiesDialog = nullptr;
 
     struct Actions {
         QAction *user, *import, *exportProject, *print, *exit;

@@ -457,7 +457,11 @@ void CMyTreeCtrlDevice::addListMenu(QMenu *menu, const DeviceNode &node)
     })->setEnabled(m_logic.isEnabled(A::RestoreFactory, node));
     menu->addAction(translated(QT_TRANSLATE_NOOP("CMyTreeCtrlDevice", "Test Addressing")), this, &CMyTreeCtrlDevice::openTestAddressing)
         ->setEnabled(m_logic.isEnabled(A::TestAddressing, node));
-    menu->addAction(translated(QT_TRANSLATE_NOOP("CMyTreeCtrlDevice", "&Properties ...")))->setEnabled(false);
+    // The gear property sheet of a gear, a group or a gateway's gear folder; the root's
+    // properties are those of the whole installation, which this build does not have yet.
+    menu->addAction(translated(QT_TRANSLATE_NOOP("CMyTreeCtrlDevice", "&Properties ...")), this, [this, node] {
+        emit requestProperties(node.target());
+    })->setEnabled(node.kind != Kind::Root && node.isUnderGateway());
 }
 
 void CMyTreeCtrlDevice::addGatewayMenu(QMenu *menu, const DeviceNode &node)

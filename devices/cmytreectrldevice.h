@@ -70,6 +70,8 @@ signals:
     // "&Edit ..." on a gear node and on a group node.
     void requestEditGear(const QString &fullKey);
     void requestEditGroup(int gateway, int group);
+    // "&Properties ..." on a gear, a member, a group or a gear folder.
+    void requestProperties(const lumaro::CurrentTarget &target);
 
 protected:
     void contextMenuEvent(QContextMenuEvent *event) override;

@@ -1839,4 +1839,252 @@
         <translation>备注：</translation>
     </message>
 </context>
+<context>
+    <name>CProperties</name>
+    <message>
+        <source>Max level:</source>
+        <translation>最大亮度：</translation>
+    </message>
+    <message>
+        <source>Min level:</source>
+        <translation>最小亮度：</translation>
+    </message>
+    <message>
+        <source>Power on level:</source>
+        <translation>上电亮度：</translation>
+    </message>
+    <message>
+        <source>System failure level:</source>
+        <translation>系统故障亮度：</translation>
+    </message>
+    <message>
+        <source>Fade time:</source>
+        <translation>渐变时间：</translation>
+    </message>
+    <message>
+        <source>Fade rate:</source>
+        <translation>渐变速率：</translation>
+    </message>
+    <message>
+        <source>Set CDS values:</source>
+        <translation>设定光感值：</translation>
+    </message>
+    <message>
+        <source>?:</source>
+        <translation>？：</translation>
+    </message>
+    <message>
+        <source>Come brightness value:</source>
+        <translation>有人亮度值：</translation>
+    </message>
+    <message>
+        <source>Leave brightness value:</source>
+        <translation>无人亮度值：</translation>
+    </message>
+    <message>
+        <source>Delay time:</source>
+        <translation>延时时间：</translation>
+    </message>
+    <message>
+        <source>Check</source>
+        <translation>检测</translation>
+    </message>
+    <message>
+        <source>Read</source>
+        <translation>读取</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>Current CDS measured value:</source>
+        <translation>当前光感测量值：</translation>
+    </message>
+    <message>
+        <source>Current PIR measured status:</source>
+        <translation>当前人体感应状态：</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Group %1</source>
+        <translation>组 %1</translation>
+    </message>
+    <message>
+        <source>Scene %1:</source>
+        <translation>场景 %1：</translation>
+    </message>
+    <message>
+        <source>The properties of this device are not available in this version yet.</source>
+        <translation>此版本尚不提供该设备的属性。</translation>
+    </message>
+    <message>
+        <source>Properties - </source>
+        <translation>属性 - </translation>
+    </message>
+    <message>
+        <source>Variables</source>
+        <translation>变量</translation>
+    </message>
+    <message>
+        <source>Group</source>
+        <translation>组</translation>
+    </message>
+    <message>
+        <source>Sence</source>
+        <translation>场景</translation>
+    </message>
+    <message>
+        <source>General</source>
+        <translation>常规</translation>
+    </message>
+    <message>
+        <source>Colour</source>
+        <translation>颜色</translation>
+    </message>
+    <message>
+        <source>0 (OFF)</source>
+        <translation>0（关）</translation>
+    </message>
+    <message>
+        <source>255 (MASK)</source>
+        <translation>255（屏蔽）</translation>
+    </message>
+    <message>
+        <source>0 (No fade)</source>
+        <translation>0（无渐变）</translation>
+    </message>
+    <message>
+        <source>0 (No Delay)</source>
+        <translation>0（无延时）</translation>
+    </message>
+    <message>
+        <source>%1 (Delay %2S)</source>
+        <translation>%1（延时%2秒）</translation>
+    </message>
+    <message>
+        <source>%1 (%2steps/s)</source>
+        <translation>%1（%2步/秒）</translation>
+    </message>
+    <message>
+        <source>Success.<byte value="xd"/>
+</source>
+        <translation>成功。<byte value="xd"/>
+</translation>
+    </message>
+    <message>
+        <source>Failure.<byte value="xd"/>
+</source>
+        <translation>失败。<byte value="xd"/>
+</translation>
+    </message>
+    <message>
+        <source>Time-out.<byte value="xd"/>
+</source>
+        <translation>超时。<byte value="xd"/>
+</translation>
+    </message>
+    <message>
+        <source> Read group  ...  </source>
+        <translation> 读取组  ...  </translation>
+    </message>
+    <message>
+        <source> Save group%d ... </source>
+        <translation> 保存组%d ... </translation>
+    </message>
+    <message>
+        <source> Read scene  ...  </source>
+        <translation> 读取场景  ...  </translation>
+    </message>
+    <message>
+        <source> Save scene  ...  </source>
+        <translation> 保存场景  ...  </translation>
+    </message>
+    <message>
+        <source> Read variables  ...  </source>
+        <translation> 读取变量  ...  </translation>
+    </message>
+    <message>
+        <source> Save variables  ...  </source>
+        <translation> 保存变量  ...  </translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation>是</translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation>否</translation>
+    </message>
+    <message>
+        <source>Out of range</source>
+        <translation>超出范围</translation>
+    </message>
+</context>
+<context>
+    <name>SettingComVariable</name>
+    <message>
+        <source> setting variables</source>
+        <translation> 设置变量</translation>
+    </message>
+    <message>
+        <source>(None)</source>
+        <translation>（无）</translation>
+    </message>
+    <message>
+        <source>MASK</source>
+        <translation>屏蔽</translation>
+    </message>
+    <message>
+        <source>TC Value:</source>
+        <translation>色温值：</translation>
+    </message>
+    <message>
+        <source>Red Value:</source>
+        <translation>红色值：</translation>
+    </message>
+    <message>
+        <source>Green Value:</source>
+        <translation>绿色值：</translation>
+    </message>
+    <message>
+        <source>Blue Value:</source>
+        <translation>蓝色值：</translation>
+    </message>
+    <message>
+        <source>White Value:</source>
+        <translation>白色值：</translation>
+    </message>
+    <message>
+        <source>Control type:</source>
+        <translation>控制类型：</translation>
+    </message>
+    <message>
+        <source>Value range error!</source>
+        <translation>数值范围错误！</translation>
+    </message>
+    <message>
+        <source>Colour type:</source>
+        <translation>颜色类型：</translation>
+    </message>
+    <message>
+        <source>Get Colour Value</source>
+        <translation>获取颜色值</translation>
+    </message>
+    <message>
+        <source>Value:</source>
+        <translation>数值：</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+</context>
 </TS>

@@ -46,7 +46,7 @@ inline constexpr Info kKnown[] = {
     {Generic, false},          {StatusPoll, true},       {GearList, true},
     {GatewayList, true},       {SequenceView, false},    {AddGateway, true},
     {ScanSlave, true},         {AddGroup, true},         {AddSlave, true},
-    {SlaveVersionPage, false}, {SlaveScenePage, false},  {SlaveGroupPage, false},
+    {SlaveVersionPage, false}, {SlaveScenePage, false},  {SlaveGroupPage, true},
     {ExtendGroup, true},       {DimmingKeyPage, false},  {DaliSensorPage, false},
     {CrossControlPage, false}, {FireLinkagePage, false}, {Rs485PortPage, false},
     {DaliCmdDebugPage, false}, {TimeSendTo, false},      {Dt8VersionPage, false},

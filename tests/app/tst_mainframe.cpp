@@ -8,6 +8,7 @@
 #include "cmydevicelist.h"
 #include "cmytreectrldevice.h"
 #include "coutputlist.h"
+#include "cproperties.h"
 #include "filesizelimit.h"
 #include "gatewaylink.h"
 #include "inprocesstransport.h"
@@ -1253,6 +1254,33 @@ void TestMainFrame::windowsInBothLanguages()
     editGroup->trigger();
     QCOMPARE(opened, chinese ? chineseRun->text("CAddGroup", "Edit Group") : QStringLiteral("Edit Group"));
     QVERIFY(group->isExpanded());
+
+    // The property sheet of a gear: held by the main window while open, the poll resting.
+    QTreeWidgetItem *propertiesNode = nullptr;
+    for (QTreeWidgetItemIterator it(tree); *it && !propertiesNode; ++it)
+        if ((*it)->parent() && (*it)->parent()->text(0).endsWith(QLatin1String("#CG")))
+            propertiesNode = *it;
+    QVERIFY(propertiesNode);
+    tree->setCurrentItem(propertiesNode);
+    std::unique_ptr<QMenu> propertiesMenu(tree->createContextMenu(nullptr));
+    QAction *properties = menuAction(propertiesMenu.get(), "CMyTreeCtrlDevice", "&Properties ...");
+    QVERIFY(properties && properties->isEnabled());
+    bool held = false;
+    pollWhileOpen = true;
+    whenModal([&](QDialog *dialog) {
+        opened = dialog->windowTitle();
+        held = m_window->propertiesDialog() == dialog;
+        pollWhileOpen = m_core->poll().isEnabled();
+        look(dialog, QStringLiteral("properties"));
+        dialog->reject();
+    });
+    properties->trigger();
+    const QString propertiesTitle = chinese ? chineseRun->text("CProperties", "Properties - ") : QStringLiteral("Properties - ");
+    QVERIFY2(opened.startsWith(propertiesTitle), qPrintable(opened));
+    QVERIFY(held);
+    QVERIFY(!pollWhileOpen);
+    QVERIFY(m_core->poll().isEnabled());
+    QCOMPARE(m_window->propertiesDialog(), nullptr);
 
     m_prompter.script(Prompter::Answer::Yes);
     QVERIFY(m_window->close());

@@ -373,18 +373,18 @@ void TestDeviceTree::menuEnabling_data()
     const QStringList m1{"Devices", "Hall#M1"};
     QTest::newRow("root") << root << "ListMenu"
                           << QStringList{"Add Gatewa&y ...", "&Off", "Recall M&ax Level"}
-                          << QStringList{"&Edit ...", "&Delete", "Test Addressing", "Restore factory settings"};
+                          << QStringList{"&Edit ...", "&Delete", "Test Addressing", "Restore factory settings", "&Properties ..."};
     QTest::newRow("gear folder") << QStringList{"Devices", "Hall#M1", "ControlGear#CG"} << "ListMenu"
-                                 << QStringList{"Test Addressing", "&Off"}
+                                 << QStringList{"Test Addressing", "&Off", "&Properties ..."}
                                  << QStringList{"&Delete", "Add Gatewa&y ...", "&Edit ..."};
     QTest::newRow("member of a group") << QStringList{"Devices", "Hall#M1", "Centre#G1", "Lamp#A5"}
-                                       << "ListMenu" << QStringList{"Test Addressing"}
+                                       << "ListMenu" << QStringList{"Test Addressing", "&Properties ..."}
                                        << QStringList{"&Delete", "&Edit ..."};
     QTest::newRow("gear") << QStringList{"Devices", "Hall#M1", "ControlGear#CG", "Lamp#A5"} << "ListMenu"
-                          << QStringList{"&Delete", "Test Addressing"}
-                          << QStringList{"Add Gatewa&y ...", "Di&mming ...", "&Properties ..."};
+                          << QStringList{"&Delete", "Test Addressing", "&Properties ..."}
+                          << QStringList{"Add Gatewa&y ...", "Di&mming ..."};
     QTest::newRow("group") << QStringList{"Devices", "Hall#M1", "Centre#G1"} << "ListMenu"
-                           << QStringList{"&Delete"} << QStringList{"Add Gatewa&y ..."};
+                           << QStringList{"&Delete", "&Properties ..."} << QStringList{"Add Gatewa&y ..."};
     QTest::newRow("gateway") << m1 << "Gateway" << QStringList{"&Edit...", "&Delete", "&Scan Slave Gear ...", "Add &Group"}
                              << QStringList{"&Properties ..."};
     QTest::newRow("ExpandControl") << QStringList{"ExpandControl"} << "ExtendGroupAdd" << QStringList{}

@@ -1,0 +1,230 @@
+// The gear property sheet and the setting variable dialog as windows: the tabs a target gets,
+// the buttons once the lists are filled, the tree's "&Properties ...", the "(None)" fade rate,
+// and both windows fitting their texts in English and Chinese.
+#include "comvariable.h"
+#include "cmytreectrldevice.h"
+#include "cproperslavever.h"
+#include "cproperties.h"
+#include "cproslavegroup.h"
+#include "cproslavescene.h"
+#include "devicefixture.h"
+#include "settingcomvariable.h"
+#include "slavegroups.h"
+#include "slavescenes.h"
+#include "slavevariables.h"
+#include "translationcheck.h"
+#include "widgetfit.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QMenu>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTabWidget>
+#include <QTest>
+
+using namespace lumaro;
+
+namespace {
+
+const char *const kDb = "[M2]\nNAME=Hall\n"
+                        "[M2A5]\nNAME=Lamp\nMODEL=06\nGROUP1=TRUE\nSCENE0=10\n"
+                        "[M2A6]\nNAME=Colour\n[M2A8]\nNAME=Key\nMODEL=E4\n[M2A7]\nNAME=Sensor\nMODEL=E7\n"
+                        "[M2G3]\nNAME=Row\n[M2G4]\nNAME=Spots\nMODEL=06\n";
+const char *const kInstallation = "[M2A5]\nGROUPS=1\n";
+
+CurrentTarget targetOf(const QString &key, int code)
+{
+    CurrentTarget t;
+    t.gateway = 2;
+    t.targetCode = code;
+    t.label = key;
+    return t;
+}
+
+QStringList tabTexts(const QTabWidget *tabs)
+{
+    QStringList out;
+    for (int i = 0; i < tabs->count(); ++i)
+        out << tabs->tabText(i);
+    return out;
+}
+
+QString screenshotDir()
+{
+    return qEnvironmentVariable("LUMARO_SCREENSHOT_DIR");
+}
+
+}  // namespace
+
+class TestPropertiesSheet : public QObject
+{
+    Q_OBJECT
+private slots:
+    void tabs_data();
+    void tabs();
+    void treeOpensProperties_data();
+    void treeOpensProperties();
+    void fadeRateNoneInDialog();
+    void windowsFitTheirTexts_data();
+    void windowsFitTheirTexts();
+};
+
+void TestPropertiesSheet::tabs_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<int>("targetCode");
+    QTest::addColumn<QStringList>("tabs");
+    QTest::addColumn<bool>("readEnabled");
+    QTest::newRow("M2A5 model 06") << "M2A5" << 5 << QStringList{"Variables", "Group", "Sence"} << true;
+    QTest::newRow("M2G4 group: Save only") << "M2G4" << 67 << QStringList{"Variables", "Sence"} << false;
+    // A gear never read has model FF: of its colour gear pages, only the Group page is there yet.
+    QTest::newRow("M2A6 model FF") << "M2A6" << 6 << QStringList{"Group"} << true;
+    QTest::newRow("M2A7 E7") << "M2A7" << 7 << QStringList{"Variables", "Group", "Sence"} << true;
+    QTest::newRow("M2A8 E4: no page yet") << "M2A8" << 8 << QStringList{} << false;
+}
+
+void TestPropertiesSheet::tabs()
+{
+    QFETCH(QString, key);
+    QFETCH(int, targetCode);
+    QFETCH(QStringList, tabs);
+    QFETCH(bool, readEnabled);
+    DeviceFixture f(kDb, kInstallation);
+    CProperties sheet(*f.context, targetOf(key, targetCode));
+    QCOMPARE(sheet.windowTitle(), QStringLiteral("Properties - ") + key);
+    QCOMPARE(tabTexts(sheet.tabs()), tabs);
+    QCOMPARE(sheet.hasPages(), !tabs.isEmpty());
+    QVERIFY(!f.poll->isEnabled());
+    if (CProperSlaveVer *page = sheet.variablesPage()) {
+        auto *read = page->findChild<QPushButton *>(QStringLiteral("readButton"));
+        auto *save = page->findChild<QPushButton *>(QStringLiteral("saveButton"));
+        QVERIFY(!save->isEnabled());
+        sheet.fillLists();
+        QCOMPARE(read->isEnabled(), readEnabled);
+        QVERIFY(save->isEnabled());
+        auto *check = page->findChild<QPushButton *>(QStringLiteral("checkButton"));
+        QCOMPARE(check->isVisibleTo(page), page->logic().isSensorForm());
+        QCOMPARE(page->findChild<QComboBox *>(QStringLiteral("variable5"))->currentText(), QStringLiteral("7 (44.7steps/s)"));
+    }
+    if (CProSlaveScene *page = sheet.scenePage()) {
+        sheet.fillLists();
+        auto *scene0 = page->findChild<QComboBox *>(QStringLiteral("scene0"));
+        QCOMPARE(scene0->count(), 256);
+        QCOMPARE(scene0->currentIndex(), key == QLatin1String("M2A5") ? 10 : 255);
+        QCOMPARE(page->findChild<QPushButton *>(QStringLiteral("readButton"))->isEnabled(), readEnabled);
+    }
+}
+
+void TestPropertiesSheet::treeOpensProperties_data()
+{
+    QTest::addColumn<QString>("node");
+    QTest::addColumn<int>("targetCode");
+    QTest::addColumn<QString>("label");
+    QTest::newRow("gear") << "M2A5" << 5 << "M2A5";
+    QTest::newRow("group") << "M2G3" << 67 << "M2G3";
+    QTest::newRow("gear folder") << "M2CG" << 80 << "M2CG";
+}
+
+void TestPropertiesSheet::treeOpensProperties()
+{
+    QFETCH(QString, node);
+    QFETCH(int, targetCode);
+    QFETCH(QString, label);
+    DeviceFixture f(kDb, kInstallation);
+    f.data.rebuild(*f.store);
+    CMyTreeCtrlDevice tree(*f.context);
+    tree.build();
+    QTreeWidgetItem *item = tree.findItem(node);
+    QVERIFY(item);
+    tree.setCurrentItem(item);
+    QSignalSpy properties(&tree, &CMyTreeCtrlDevice::requestProperties);
+    std::unique_ptr<QMenu> menu(tree.createContextMenu(nullptr));
+    QAction *action = menu->actions().last();
+    QCOMPARE(action->text(), QStringLiteral("&Properties ..."));
+    QVERIFY(action->isEnabled());
+    action->trigger();
+    QCOMPARE(properties.size(), 1);
+    const auto target = properties.first().first().value<CurrentTarget>();
+    QCOMPARE(target.gateway, 2);
+    QCOMPARE(target.targetCode, targetCode);
+    QCOMPARE(target.label, label);
+}
+
+void TestPropertiesSheet::fadeRateNoneInDialog()
+{
+    DeviceFixture f(kDb, kInstallation);
+    CommandVariable r;
+    r.value = 0;
+    SettingComVariable dialog(f.prompter, QStringLiteral("M2A5"), r, ComVariable::kFadeRateKind);
+    auto *value = dialog.findChild<QComboBox *>(QStringLiteral("valueList"));
+    QCOMPARE(value->currentText(), QStringLiteral("(None)"));
+    QVERIFY(!dialog.findChild<QComboBox *>(QStringLiteral("colourTypeList"))->isVisibleTo(&dialog));
+    dialog.show();
+    // "OK" on "(None)" tells the user and keeps the dialog open, the record untouched.
+    dialog.findChild<QPushButton *>(QStringLiteral("okButton"))->click();
+    QCOMPARE(f.prompter.shown().size(), 1);
+    QVERIFY(dialog.isVisible());
+    QCOMPARE(dialog.record(), r);
+    // Choosing "(None)" selects fade rate 1.
+    emit value->activated(0);
+    QCOMPARE(value->currentIndex(), 1);
+    dialog.findChild<QPushButton *>(QStringLiteral("okButton"))->click();
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    QCOMPARE(int(dialog.record().value), 1);
+}
+
+void TestPropertiesSheet::windowsFitTheirTexts_data()
+{
+    QTest::addColumn<bool>("chinese");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<int>("targetCode");
+    QTest::newRow("English") << false << "M2A5" << 5;
+    QTest::newRow("English, E7") << false << "M2A7" << 7;
+    QTest::newRow("Chinese") << true << "M2A5" << 5;
+    QTest::newRow("Chinese, E7") << true << "M2A7" << 7;
+}
+
+void TestPropertiesSheet::windowsFitTheirTexts()
+{
+    QFETCH(bool, chinese);
+    QFETCH(QString, key);
+    QFETCH(int, targetCode);
+    std::optional<ChineseRun> run;
+    if (chinese)
+        run.emplace();
+    const QString suffix = (targetCode == 7 ? QStringLiteral("-e7") : QString()) + (chinese ? QStringLiteral("-zh_CN") : QString());
+    DeviceFixture f(kDb, kInstallation);
+    CProperties sheet(*f.context, targetOf(key, targetCode));
+    sheet.fillLists();
+    sheet.show();
+    for (int i = 0; i < sheet.tabs()->count(); ++i) {
+        sheet.tabs()->setCurrentIndex(i);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        const QStringList cut = widgetfit::cutOff(&sheet);
+        if (const QString out = screenshotDir(); !out.isEmpty())
+            sheet.grab().save(QDir(out).filePath(QStringLiteral("properties-%1%2.png").arg(i).arg(suffix)));
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(u'\n')));
+    }
+
+    CommandVariable r;
+    r.value = 200;
+    r.colourType = CommandVariable::kRgbwaf;
+    r.red = 10;
+    r.green = 255;
+    r.blue = 30;
+    r.white = 40;
+    r.control = 1;
+    SettingComVariable dialog(f.prompter, key, r, 0);
+    dialog.show();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    const QStringList cut = widgetfit::cutOff(&dialog);
+    if (const QString out = screenshotDir(); !out.isEmpty() && targetCode == 5)
+        dialog.grab().save(QDir(out).filePath(QStringLiteral("setting-variable%1.png").arg(suffix)));
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(u'\n')));
+    if (run)
+        QVERIFY_ALL_TRANSLATED(*run);
+}
+
+LUMARO_TEST_MAIN(TestPropertiesSheet)
+#include "tst_propertiessheet.moc"
