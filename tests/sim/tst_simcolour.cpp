@@ -29,15 +29,15 @@ void TestSimColour::colourRead_data()
     QTest::addColumn<QByteArray>("gearKeys");
     QTest::addColumn<QByteArray>("request");
     QTest::addColumn<QByteArray>("answer");
-    QTest::newRow("Tc gear: colour type 2, 250 mirek")
-        << QByteArray("TYPE=08\nCOLOURTYPE=2\nTC=250\n") << frame("014305720002") << frame("014304000200FA");
+    QTest::newRow("Tc gear: colour type Tc, 250 mirek")
+        << QByteArray("TYPE=08\nCOLOURTYPE=2\nTC=250\n") << frame("014305720002") << frame("014304002000FA");
     QTest::newRow("Tc by default, 250 mirek")
-        << QByteArray("TYPE=08\n") << frame("014305720002") << frame("014304000200FA");
+        << QByteArray("TYPE=08\n") << frame("014305720002") << frame("014304002000FA");
     QTest::newRow("RGBW gear: colour type, R, G, B, W")
         << QByteArray("TYPE=08\nCOLOURTYPE=128\nR=254\nG=1\nB=0\nW=200\n") << frame("014305720005")
         << frame("01430A008000FE0001000000C8");
     QTest::newRow("Tc and RGB gear reads its Tc") << QByteArray("TYPE=08\nCOLOURTYPE=98\nTC=300\nR=5\n")
-        << frame("014305720002") << frame("0143040062012C");
+        << frame("014305720002") << frame("0143040020012C");
     QTest::newRow("LED gear does not answer") << QByteArray("TYPE=06\n") << frame("014305720002") << frame("01C304");
 }
 
