@@ -21,6 +21,12 @@ namespace lumaro::sim {
 // Fades: with fade time 0 an arc power change is instantaneous; otherwise the level moves
 // linearly over the fade time as advance() is called and "fade running" stays set until the
 // target is reached. UP and DOWN always fade for 200 ms at the fade rate.
+//
+// A gear of device type 8 is also colour control gear as IEC 62386-209 describes it: SET
+// TEMPORARY commands collect a temporary colour, ACTIVATE (or a level command, with automatic
+// activation) shows it, SET SCENE / SET POWER ON LEVEL / SET SYSTEM FAILURE LEVEL store it with
+// the level, and recalling the level shows the stored colour again. A colour temperature is
+// clamped to the gear's limits when it is shown, not when it is stored.
 class SimGear
 {
 public:
