@@ -205,6 +205,24 @@ public:
             else
                 invalid(*e);
         }
+        // Physical limits first: coolest and warmest are kept within them.
+        {
+            const std::pair<const char *, dt8::TcLimit> limits[] = {
+                {"TCPHYSCOOLEST", dt8::TcLimit::PhysicalCoolest}, {"TCPHYSWARMEST", dt8::TcLimit::PhysicalWarmest},
+                {"TCCOOLEST", dt8::TcLimit::Coolest}, {"TCWARMEST", dt8::TcLimit::Warmest}};
+            for (const auto &[key, which] : limits) {
+                if (const auto e = take(key)) {
+                    if (const auto v = decimal(e->value, 1, 0xFFFE)) {
+                        gear.storeTcLimit(which, uint16_t(*v));
+                        if (gear.tcLimit(which) != *v)
+                            adjusted(*e, gear.tcLimit(which));
+                    } else {
+                        invalid(*e);
+                    }
+                }
+            }
+        }
+        flag("AUTOACTIVATE", [&](bool v) { gear.storeFeaturesStatus(v ? dt8::FeatureAutoActivate : 0); });
         {
             const char *const channels[] = {"R", "G", "B", "W"};
             for (int c = 0; c < 4; ++c)

@@ -2,6 +2,7 @@
 
 #include "dalicommand.h"
 #include "frame.h"
+#include "levelpercent.h"
 #include "protocol.h"
 
 #include <algorithm>
@@ -41,23 +42,93 @@ std::optional<uint16_t> query(SimGear &gear, uint8_t opcode)
     return *answer;
 }
 
-// The colour block of a DT8 gear, items 0x72..0x7A: the colour type features, then the colour
-// temperature in mirek for Tc gear (colour type bit 1) or R for the others, then G, B, W. Each
-// value is one QUERY COLOUR VALUE exchange on the bus (DTR0 selector, ENABLE DEVICE TYPE 8, the
-// query, QUERY CONTENT DTR1); a gear of another device type does not answer it.
-constexpr int kColourValueFrames = 4;
-constexpr int kColourTypeFrames = 2;   // ENABLE DEVICE TYPE 8, QUERY COLOUR TYPE FEATURES
+// The six variables from item 0x2E, one register each: maximum, minimum, power-on and
+// system-failure level, fade time, fade rate. A write loads DTR0 and sends the SET command twice.
+constexpr uint8_t kVariables = 0x2E;
+constexpr int kVariableCount = 6;
+constexpr int kDtrAndTwice = 3;
 
-std::optional<uint16_t> colourValue(SimGear &gear, uint8_t it)
+int variableOfItem(uint8_t it)
 {
-    if (!gear.hasColour() || !gear.responds())
+    return (it - kVariables) / 2;
+}
+
+std::optional<uint16_t> readVariable(SimGear &g, uint8_t it)
+{
+    using namespace dali::cmd;
+    constexpr uint8_t kQueries[kVariableCount] = {QueryMaxLevel, QueryMinLevel, QueryPowerOnLevel,
+                                                  QuerySystemFailureLevel, QueryFadeTimeRate, QueryFadeTimeRate};
+    const int v = variableOfItem(it);
+    const auto answer = g.command(kQueries[v]);
+    if (!answer)
         return std::nullopt;
-    const int index = (it - item::Colour) / 2;
-    if (index == 0)
-        return gear.colourType();
-    if (index == 1 && gear.colourByTemperature())
-        return gear.colourTemperature();
-    return gear.channel(index - 1);
+    // Fade time in the high nibble of the answer, fade rate in the low one.
+    if (v == 4)
+        return uint16_t(*answer >> 4);
+    if (v == 5)
+        return uint16_t(*answer & 0x0F);
+    return *answer;
+}
+
+void writeVariable(SimGear &g, uint8_t it, uint16_t value)
+{
+    using namespace dali::cmd;
+    constexpr uint8_t kSetters[kVariableCount] = {SetMaxLevel, SetMinLevel, SetPowerOnLevel,
+                                                  SetSystemFailureLevel, SetFadeTime, SetFadeRate};
+    g.setDtr0(uint8_t(value));
+    g.command(kSetters[variableOfItem(it)]);
+}
+
+// The DT8 colour block, one register each: 0x70 RGBWAF control, 0x72 colour type (0x20 Tc,
+// 0x80 RGBWAF, 0xFF none), 0x74 the colour temperature in mirek when the colour type is Tc and
+// red otherwise, 0x76..0x7E green, blue, white, amber, free colour, 0x80 a DT8 command (write
+// only). Reads give the colour in view: that of the scene, power-on or system-failure level
+// read just before, else the gear's actual colour. Writes set the temporary colour, which a
+// DT8 command ACTIVATE at 0x80 applies, or a level written next (a scene, the power-on or the
+// system-failure level) stores with it: so the Tc request (0x72, 8 registers) and the RGBW
+// request (0x70, 9 registers) end with ACTIVATE, and a scene's colour is written before its
+// level. Each value read is one QUERY COLOUR VALUE exchange on the bus (DTR0 selector, ENABLE
+// DEVICE TYPE 8, the query, QUERY CONTENT DTR1); a gear of another device type does not answer.
+constexpr uint8_t kRgbwafControl = 0x70;
+constexpr uint8_t kColourTypeItem = 0x72;
+constexpr uint8_t kTcOrRed = 0x74;
+constexpr uint8_t kDt8Command = 0x80;
+constexpr int kColourValueFrames = 4;
+constexpr int kColourTypeFrames = 2;   // ENABLE DEVICE TYPE 8, QUERY COLOUR STATUS
+constexpr int kChannelItems = 5;       // green .. free colour
+
+std::optional<uint16_t> readColour(SimGear &g, uint8_t it)
+{
+    if (!g.hasColour() || !g.responds())
+        return std::nullopt;
+    const Dt8Colour c = g.colourInView();
+    if (it == kRgbwafControl)
+        return c.control;
+    if (it == kColourTypeItem)
+        return c.type;
+    if (it == kTcOrRed && c.type == Dt8Colour::kTypeTc)
+        return c.mirek;
+    return c.channels[size_t((it - kTcOrRed) / 2)];
+}
+
+uint8_t acceptColourType(uint16_t v)
+{
+    return v == Dt8Colour::kTypeTc || v == Dt8Colour::kTypeRgbwaf || v == Dt8Colour::kMask ? 0 : ex::IllegalValue;
+}
+
+uint8_t acceptAny(uint16_t)
+{
+    return 0;
+}
+
+void writeTcOrRed(SimGear &g, uint8_t, uint16_t v)
+{
+    // The colour type written before (in the same request, as a rule) says what the value is.
+    const uint8_t type = g.temporaryColour().type;
+    if (type == Dt8Colour::kTypeTc || (type == Dt8Colour::kMask && g.activeColourType() == Dt8Colour::kTypeTc))
+        g.setTemporaryColourTemperature(v);
+    else if (v <= 0xFF)
+        g.setTemporaryChannel(0, uint8_t(v));
 }
 
 // The DT8 values behind item 0x86, by the selector written to item 0x84.
@@ -68,45 +139,69 @@ constexpr uint16_t kSelectAssignedColour0 = 303;
 constexpr uint16_t kSelectLast = 306;
 constexpr uint16_t kMaskWord = 0xFFFF;
 
+// QUERY COLOUR VALUE selectors of IEC 62386-209 that the gateway serves.
+constexpr uint16_t kSelectTc = 2;
+constexpr uint16_t kSelectRed = 9;
+constexpr uint16_t kSelectControl = 15;
+constexpr uint16_t kSelectTcCoolest = 128;
+constexpr uint16_t kSelectTcPhysicalWarmest = 131;
+
+// Selectors 128..131 in the order of the query (coolest, physical coolest, warmest, physical
+// warmest), which is not the order of STORE COLOUR TEMPERATURE Tc LIMIT.
+dt8::TcLimit limitOfSelector(uint16_t selector)
+{
+    constexpr dt8::TcLimit kLimits[] = {dt8::TcLimit::Coolest, dt8::TcLimit::PhysicalCoolest,
+                                        dt8::TcLimit::Warmest, dt8::TcLimit::PhysicalWarmest};
+    return kLimits[selector - kSelectTcCoolest];
+}
+
 std::optional<uint16_t> dt8Value(SimGear &g, uint16_t selector)
 {
     if (!g.hasColour() || !g.responds())
         return std::nullopt;
     const bool tc = g.colourByTemperature();
-    const int channels = g.colourType() >> 5;   // IEC 62386-209 colour type bits 5..7
-    constexpr uint8_t kTcActive = 0x20;
-    constexpr uint8_t kRgbwafActive = 0x80;
     switch (selector) {
-    case kSelectFeatures: return 0;
-    case kSelectColourStatus: return tc ? kTcActive : kRgbwafActive;
+    case kSelectFeatures: return g.featuresStatus();
+    case kSelectColourStatus: return g.colourStatus();
     case kSelectColourType: return g.colourType();
+    case kSelectControl: return g.rgbwafControl();
+    case kSelectTc: return tc ? g.colourTemperature() : kMaskWord;
     default: break;
     }
-    if (selector >= kSelectAssignedColour0 && selector <= kSelectLast) {
-        // Channels 0..3 carry red, green, blue, white (1..4); 0: none.
-        const int c = selector - kSelectAssignedColour0;
-        return uint16_t(c < channels ? c + 1 : 0);
-    }
-    // QUERY COLOUR VALUE selectors of IEC 62386-209.
-    constexpr uint16_t kTc = 2, kRed = 9, kWhite = 12, kControl = 15;
-    constexpr uint16_t kTcCoolest = 128, kTcPhysicalCoolest = 129, kTcWarmest = 130, kTcPhysicalWarmest = 131;
-    constexpr uint16_t kCoolestMirek = 153;   // 6500 K
-    constexpr uint16_t kWarmestMirek = 370;   // 2700 K
-    if (tc) {
-        switch (selector) {
-        case kTc: return g.colourTemperature();
-        case kTcCoolest:
-        case kTcPhysicalCoolest: return kCoolestMirek;
-        case kTcWarmest:
-        case kTcPhysicalWarmest: return kWarmestMirek;
-        default: return kMaskWord;
-        }
-    }
-    if (selector >= kRed && selector <= kWhite && selector - kRed < channels)
-        return g.channel(selector - kRed);
-    if (selector == kControl)
-        return uint16_t((1u << std::min(channels, 6)) - 1);
+    if (selector >= kSelectAssignedColour0 && selector <= kSelectLast)
+        return g.assignedColour(selector - kSelectAssignedColour0);
+    if (selector >= kSelectTcCoolest && selector <= kSelectTcPhysicalWarmest)
+        return tc ? g.tcLimit(limitOfSelector(selector)) : kMaskWord;
+    if (selector >= kSelectRed && selector < kSelectControl && selector - kSelectRed < g.channelCount())
+        return g.channel(selector - kSelectRed);
     return kMaskWord;
+}
+
+// Writes one DT8 value through item 0x84 (selector, value): the colour temperature limits,
+// the automatic activation and the colour assigned to a channel. Returns an exception code,
+// 0 when the value can be written.
+uint8_t checkDt8Write(uint16_t selector, uint16_t value)
+{
+    if (selector >= kSelectTcCoolest && selector <= kSelectTcPhysicalWarmest)
+        return value == 0 || value == kMaskWord ? ex::IllegalValue : 0;
+    if (selector == kSelectFeatures)
+        return value <= 0xFF ? 0 : ex::IllegalValue;
+    if (selector >= kSelectAssignedColour0 && selector <= kSelectLast)
+        return value <= dt8::LastColour ? 0 : ex::IllegalValue;
+    // The rest can only be read.
+    return ex::IllegalRegister;
+}
+
+void writeDt8(SimGear &g, uint16_t selector, uint16_t value)
+{
+    if (!g.hasColour())
+        return;
+    if (selector >= kSelectTcCoolest && selector <= kSelectTcPhysicalWarmest)
+        g.storeTcLimit(limitOfSelector(selector), value);
+    else if (selector == kSelectFeatures)
+        g.storeFeaturesStatus(uint8_t(value));
+    else
+        g.assignColour(selector - kSelectAssignedColour0, uint8_t(value));
 }
 
 int sceneOfItem(uint8_t it)
@@ -245,6 +340,19 @@ const GearItem kGearItems[] = {
     {item::ArcLevel, 1, nullptr, 0, acceptByte,
      [](SimGear &g, uint8_t, uint16_t v) { g.directArcPower(uint8_t(v)); },
      [](uint16_t) { return 1; }},
+    {kVariables, kVariableCount, readVariable, 1, acceptByte, writeVariable,
+     [](uint16_t) { return kDtrAndTwice; }},
+    // The level in percent: written as direct arc power of the matching level, read from the
+    // actual level.
+    {item::LevelPercent, 1,
+     [](SimGear &g, uint8_t) -> std::optional<uint16_t> {
+         const auto level = g.command(dali::cmd::QueryActualLevel);
+         if (!level)
+             return std::nullopt;
+         return uint16_t(percentFromLevel(*level));
+     },
+     1, [](uint16_t v) -> uint8_t { return v <= 100 ? 0 : ex::IllegalValue; },
+     [](SimGear &g, uint8_t, uint16_t v) { g.directArcPower(levelFromPercent(v)); }, [](uint16_t) { return 1; }},
     {item::Presence, 1, [](SimGear &g, uint8_t) { return query(g, dali::cmd::QueryControlGearPresent); }, 1,
      nullptr, nullptr, nullptr},
     {item::DeviceType, 1, [](SimGear &g, uint8_t) { return query(g, dali::cmd::QueryDeviceType); }, 1,
@@ -261,13 +369,28 @@ const GearItem kGearItems[] = {
              return std::nullopt;
          return uint16_t(*high << 8 | *low);
      },
-     2, nullptr, nullptr, nullptr},
+     2, acceptAny,
+     // ADD TO GROUP or REMOVE FROM GROUP, each twice, for every group.
+     [](SimGear &g, uint8_t, uint16_t v) {
+         for (int i = 0; i < target::GroupCount; ++i)
+             g.command(v >> i & 1 ? dali::cmd::addToGroup(i) : dali::cmd::removeFromGroup(i));
+     },
+     [](uint16_t) { return 2 * target::GroupCount; }},
     {item::StatusLevel, 1, [](SimGear &g, uint8_t) { return query(g, dali::cmd::QueryStatus); }, 1,
      nullptr, nullptr, nullptr},
     {protocol::item::ActualLevel, 1, [](SimGear &g, uint8_t) { return query(g, dali::cmd::QueryActualLevel); }, 1,
      nullptr, nullptr, nullptr},
-    {item::Colour, 1, colourValue, kColourTypeFrames, nullptr, nullptr, nullptr},
-    {uint8_t(item::Colour + 2), 4, colourValue, kColourValueFrames, nullptr, nullptr, nullptr},
+    {kRgbwafControl, 1, readColour, kColourValueFrames, acceptByte,
+     [](SimGear &g, uint8_t, uint16_t v) { g.setTemporaryControl(uint8_t(v)); }, [](uint16_t) { return 3; }},
+    {kColourTypeItem, 1, readColour, kColourTypeFrames, acceptColourType,
+     [](SimGear &g, uint8_t, uint16_t v) { g.setTemporaryColourType(uint8_t(v)); }, [](uint16_t) { return 0; }},
+    // SET TEMPORARY COLOUR TEMPERATURE: DTR0, DTR1, ENABLE DEVICE TYPE 8, the command.
+    {kTcOrRed, 1, readColour, kColourValueFrames, acceptAny, writeTcOrRed, [](uint16_t) { return 4; }},
+    {uint8_t(kTcOrRed + 2), kChannelItems, readColour, kColourValueFrames, acceptByte,
+     [](SimGear &g, uint8_t it, uint16_t v) { g.setTemporaryChannel((it - kTcOrRed) / 2, uint8_t(v)); },
+     [](uint16_t) { return 2; }},
+    {kDt8Command, 1, nullptr, 0, acceptByte, [](SimGear &g, uint8_t, uint16_t v) { g.dt8Command(uint8_t(v)); },
+     [](uint16_t) { return 2; }},
     // QUERY RANDOM ADDRESS (L) and (M) in one register, (H) in the next, as the scan window
     // reads them with count 2 (bytes 3, 4 and 6 of the answer).
     {item::RandomAddress, 1,
@@ -655,6 +778,32 @@ SimGateway::Outcome SimGateway::writeGear(uint8_t tgt, uint8_t firstItem, const 
             return {ex::GearNoAnswer, kProbeFrames};
         dt8Selector(values[0]);
         return {0, kProbeFrames};
+    }
+    if (firstItem == item::Dt8Select && values.size() == 2) {
+        // Selector and value: the gateway stores the value with the DT8 command that the
+        // selector names (STORE COLOUR TEMPERATURE Tc LIMIT, STORE GEAR FEATURES/STATUS, ASSIGN
+        // COLOUR TO LINKED CHANNEL) and selects it, so that item 0x86 reads it back.
+        constexpr int kStoreFrames = 5;   // DTR0, DTR1, DTR2, ENABLE DEVICE TYPE 8, the command
+        if (const uint8_t code = checkDt8Write(values[0], values[1]))
+            return {code, 0};
+        if (m_scan)
+            return {ex::Busy, 0};
+        std::vector<SimGear *> gear;
+        if (target::isShortAddress(tgt)) {
+            gear = m_bus.holding(tgt);
+            if (gear.size() != 1 || !dt8Value(*gear.front(), kSelectColourType))
+                return {ex::GearNoAnswer, 2};
+        } else if (target::isGroup(tgt) || tgt == target::Broadcast) {
+            for (SimGear &g : m_bus.allGear())
+                if (tgt == target::Broadcast || g.inGroup(tgt - target::FirstGroup))
+                    gear.push_back(&g);
+        } else {
+            return {ex::IllegalRegister, 0};
+        }
+        for (SimGear *g : gear)
+            writeDt8(*g, values[0], values[1]);
+        m_dt8Selector = values[0];
+        return {0, kStoreFrames};
     }
 
     // Everything is checked before anything goes on the bus, so a refused request changes nothing.

@@ -51,17 +51,27 @@ namespace gatewayflag = protocol::gatewayflag;
 //   item 0x02  write: 255 deletes the short address; the gear stays on the bus unaddressed
 //   item 0x04  write: store the actual level as scene n (value n = 0..15)
 //   item 0x0C + 2n  scene n level; write 0x0100 removes the target from scene n, 0..255 sets it
-//   item 0x2C  write: direct arc power level 0..255
+//              (a colour gear stores its temporary colour with it, see 0x70)
+//   item 0x2C  write: direct arc power level 0..255 (with the gear's fade time)
+//   items 0x2E..0x38  maximum, minimum, power-on, system-failure level, fade time, fade rate
+//   item 0x3A  level in percent 0..100 (read: the actual level, the nearest percentage)
 //   item 0x40  read: presence, 0x00FF when the gear answers
 //   item 0x42  read: device type    item 0x44  read: version    item 0x46  read: physical min
-//   item 0x48  read: groups, high byte groups 8..15, low byte groups 0..7
+//   item 0x48  groups, high byte groups 8..15, low byte groups 0..7; a write adds to and
+//              removes from all sixteen
 //   item 0x4A  read: DALI status byte    item 0x4C  read: actual level
 //   item 0x4E  read: random address, L (high byte) and M (low byte); item 0x50: H (low byte)
-//   item 0x72  read: DT8 colour type features; 0x74 colour temperature in mirek (Tc gear) or R;
-//              0x76, 0x78, 0x7A  G, B, W (gear of device type 8 only)
+//   items 0x70..0x80  DT8 colour: RGBWAF control, colour type (0x20 Tc, 0x80 RGBWAF, 0xFF
+//              none), Tc in mirek (colour type Tc) or R, then G, B, W, A, F, and at 0x80 a DT8
+//              command (write only). Reads give the colour of the scene, power-on or
+//              system-failure level read just before, else the actual colour; writes build
+//              the temporary colour that ACTIVATE (226 at 0x80) applies or the next level
+//              write stores
 //   item 0x84  write: selects the DT8 value that item 0x86 reads: 0..255 a QUERY COLOUR VALUE
 //              selector, 300 features/status, 301 colour status, 302 colour type features,
-//              303..306 assigned colour of channels 0..3; refused for a gear that is not DT8
+//              303..306 assigned colour of channels 0..3; refused for a gear that is not DT8.
+//              Written with two registers (selector, value) it stores the value of 128..131
+//              (Tc coolest, physical coolest, warmest, physical warmest), 300 or 303..306
 //   item 0x86  read: the selected DT8 value
 // Gear items are read from one gear only (a short address); writes go to the gear at a short
 // address (all of them after a collision), the members of a group or all gear. Configuration

@@ -215,17 +215,22 @@ void SimGear::advance(int ms)
 void SimGear::directArcPower(uint8_t level)
 {
     requestLevel(level, fadeTimeMs(m_fadeTime));
+    if (level != dali::kMask)
+        autoActivate();
 }
 
 void SimGear::storeActualLevelAsScene(int n)
 {
     m_dtr[0] = m_actual;
     setScene(n, m_dtr[0]);
+    if (hasColour())
+        setSceneColour(n, actualColour());
 }
 
 void SimGear::removeFromScene(int n)
 {
     setScene(n, dali::kMask);
+    setSceneColour(n, Dt8Colour());
 }
 
 void SimGear::reset()
@@ -237,6 +242,10 @@ void SimGear::reset()
     m_fadeRate = kResetFadeRate;
     m_fadeTime = 0;
     m_scenes.fill(dali::kMask);
+    m_sceneColours.fill(Dt8Colour());
+    m_powerOnColour = Dt8Colour();
+    m_systemFailureColour = Dt8Colour();
+    m_temporary = Dt8Colour();
     m_groups = 0;
     m_randomAddress = kResetRandomAddress;
     m_searchAddress = kResetRandomAddress;
@@ -249,6 +258,17 @@ std::optional<uint8_t> SimGear::command(uint8_t opcode)
 {
     using namespace dali::cmd;
     const int sceneOf = opcode & 0x0F;
+    // IEC 62386-209: a query of a scene, power-on or system-failure level makes the colour
+    // queries report that level's colour; the gateway ends the report with its next command.
+    m_report.reset();
+    if (hasColour() && m_responds) {
+        if (opcode >= QuerySceneLevel0 && opcode <= QuerySceneLevel0 + kLastSceneOpcode)
+            m_report = sceneColour(sceneOf);
+        else if (opcode == QueryPowerOnLevel)
+            m_report = m_powerOnColour;
+        else if (opcode == QuerySystemFailureLevel)
+            m_report = m_systemFailureColour;
+    }
 
     // Arc power commands.
     switch (opcode) {
@@ -298,9 +318,15 @@ std::optional<uint8_t> SimGear::command(uint8_t opcode)
         break;
     }
     if (opcode >= GoToScene0 && opcode <= GoToScene0 + kLastSceneOpcode) {
-        // A scene the gear is not part of (MASK) leaves it where it is.
-        if (scene(sceneOf) != dali::kMask)
+        // A scene the gear is not part of (MASK) leaves it where it is; a colour gear also shows
+        // the scene's colour, or else the temporary colour when it activates automatically.
+        if (scene(sceneOf) != dali::kMask) {
             requestLevel(scene(sceneOf), fadeTimeMs(m_fadeTime));
+            if (!sceneColour(sceneOf).isMask())
+                applyColour(sceneColour(sceneOf));
+            else
+                autoActivate();
+        }
         return std::nullopt;
     }
 
@@ -324,9 +350,11 @@ std::optional<uint8_t> SimGear::command(uint8_t opcode)
         return std::nullopt;
     case SetSystemFailureLevel:
         m_systemFailure = m_dtr[0];
+        m_systemFailureColour = takeTemporary();
         return std::nullopt;
     case SetPowerOnLevel:
         m_powerOn = m_dtr[0];
+        m_powerOnColour = takeTemporary();
         return std::nullopt;
     case SetFadeTime:
         setFadeTime(m_dtr[0]);
@@ -339,6 +367,7 @@ std::optional<uint8_t> SimGear::command(uint8_t opcode)
     }
     if (opcode >= SetScene0 && opcode <= SetScene0 + kLastSceneOpcode) {
         setScene(sceneOf, m_dtr[0]);
+        setSceneColour(sceneOf, takeTemporary());
         return std::nullopt;
     }
     if (opcode >= RemoveFromScene0 && opcode <= RemoveFromScene0 + kLastSceneOpcode) {
@@ -395,6 +424,194 @@ std::optional<uint8_t> SimGear::command(uint8_t opcode)
     if (opcode >= QuerySceneLevel0 && opcode <= QuerySceneLevel0 + kLastSceneOpcode)
         return scene(sceneOf);
     return std::nullopt;
+}
+
+uint8_t SimGear::activeColourType() const
+{
+    if (m_activeType != 0)
+        return m_activeType;
+    return colourByTemperature() ? Dt8Colour::kTypeTc : Dt8Colour::kTypeRgbwaf;
+}
+
+uint8_t SimGear::rgbwafControl() const
+{
+    if (m_control)
+        return *m_control;
+    return uint8_t((1u << std::min(channelCount(), Dt8Colour::kChannels)) - 1);
+}
+
+Dt8Colour SimGear::actualColour() const
+{
+    Dt8Colour c;
+    c.type = activeColourType();
+    c.mirek = m_mirek;
+    c.channels = m_channels;
+    c.control = rgbwafControl();
+    return c;
+}
+
+void SimGear::setTemporaryColourType(uint8_t type)
+{
+    if (hasColour())
+        m_temporary.type = type;
+}
+
+void SimGear::setTemporaryColourTemperature(uint16_t mirek)
+{
+    if (hasColour())
+        m_temporary.mirek = mirek;
+}
+
+void SimGear::setTemporaryChannel(int c, uint8_t level)
+{
+    if (hasColour() && c >= 0 && c < Dt8Colour::kChannels)
+        m_temporary.channels[size_t(c)] = level;
+}
+
+void SimGear::setTemporaryControl(uint8_t control)
+{
+    if (hasColour())
+        m_temporary.control = control;
+}
+
+Dt8Colour SimGear::takeTemporary()
+{
+    const Dt8Colour taken = m_temporary;
+    m_temporary = Dt8Colour();
+    return taken;
+}
+
+void SimGear::applyColour(const Dt8Colour &colour)
+{
+    if (!hasColour())
+        return;
+    if (colour.type == Dt8Colour::kTypeTc && colourByTemperature()) {
+        m_activeType = Dt8Colour::kTypeTc;
+        if (colour.mirek != Dt8Colour::kMirekMask) {
+            const uint16_t clamped = std::clamp(colour.mirek, m_tcCoolest, m_tcWarmest);
+            m_tcOutOfRange = clamped != colour.mirek;
+            m_mirek = clamped;
+        }
+    } else if (colour.type == Dt8Colour::kTypeRgbwaf && channelCount() > 0) {
+        m_activeType = Dt8Colour::kTypeRgbwaf;
+        for (int c = 0; c < Dt8Colour::kChannels; ++c)
+            if (colour.channels[size_t(c)] != Dt8Colour::kMask)
+                m_channels[size_t(c)] = colour.channels[size_t(c)];
+        if (colour.control != Dt8Colour::kMask)
+            m_control = colour.control;
+    }
+}
+
+void SimGear::autoActivate()
+{
+    if (hasColour() && m_autoActivate && !m_temporary.isMask())
+        applyColour(takeTemporary());
+}
+
+void SimGear::dt8Command(uint8_t opcode)
+{
+    if (!hasColour())
+        return;
+    const bool tcOn = activeColourType() == Dt8Colour::kTypeTc && m_actual > 0;
+    switch (opcode) {
+    case dt8::Activate:
+        applyColour(takeTemporary());
+        break;
+    // One mirek per step, never past a limit; only while the lamp is on in colour temperature.
+    case dt8::StepCooler:
+        if (tcOn && m_mirek > m_tcCoolest)
+            --m_mirek;
+        break;
+    case dt8::StepWarmer:
+        if (tcOn && m_mirek < m_tcWarmest)
+            ++m_mirek;
+        break;
+    default:
+        break;
+    }
+}
+
+uint16_t SimGear::tcLimit(dt8::TcLimit which) const
+{
+    switch (which) {
+    case dt8::TcLimit::Coolest: return m_tcCoolest;
+    case dt8::TcLimit::Warmest: return m_tcWarmest;
+    case dt8::TcLimit::PhysicalCoolest: return m_tcPhysicalCoolest;
+    case dt8::TcLimit::PhysicalWarmest: return m_tcPhysicalWarmest;
+    }
+    return Dt8Colour::kMirekMask;
+}
+
+void SimGear::storeTcLimit(dt8::TcLimit which, uint16_t mirek)
+{
+    switch (which) {
+    case dt8::TcLimit::PhysicalCoolest:
+        m_tcPhysicalCoolest = mirek;
+        m_tcPhysicalWarmest = std::max(m_tcPhysicalWarmest, mirek);
+        break;
+    case dt8::TcLimit::PhysicalWarmest:
+        m_tcPhysicalWarmest = mirek;
+        m_tcPhysicalCoolest = std::min(m_tcPhysicalCoolest, mirek);
+        break;
+    case dt8::TcLimit::Coolest:
+        m_tcCoolest = std::clamp(mirek, m_tcPhysicalCoolest, m_tcPhysicalWarmest);
+        m_tcWarmest = std::max(m_tcWarmest, m_tcCoolest);
+        break;
+    case dt8::TcLimit::Warmest:
+        m_tcWarmest = std::clamp(mirek, m_tcPhysicalCoolest, m_tcPhysicalWarmest);
+        m_tcCoolest = std::min(m_tcCoolest, m_tcWarmest);
+        break;
+    }
+    // Coolest and warmest always lie within the physical limits.
+    m_tcCoolest = std::clamp(m_tcCoolest, m_tcPhysicalCoolest, m_tcPhysicalWarmest);
+    m_tcWarmest = std::clamp(m_tcWarmest, m_tcCoolest, m_tcPhysicalWarmest);
+}
+
+uint8_t SimGear::colourStatus() const
+{
+    uint8_t s = activeColourType() == Dt8Colour::kTypeTc ? dt8::StatusTcActive : dt8::StatusRgbwafActive;
+    if (m_tcOutOfRange)
+        s |= dt8::StatusTcOutOfRange;
+    return s;
+}
+
+uint8_t SimGear::assignedColour(int c) const
+{
+    return c >= 0 && c < std::min(channelCount(), Dt8Colour::kChannels) ? m_assigned[size_t(c)] : 0;
+}
+
+void SimGear::assignColour(int c, uint8_t colour)
+{
+    if (c >= 0 && c < Dt8Colour::kChannels && colour <= dt8::LastColour)
+        m_assigned[size_t(c)] = colour;
+}
+
+Dt8Colour SimGear::sceneColour(int n) const
+{
+    return n >= 0 && n < int(m_sceneColours.size()) ? m_sceneColours[size_t(n)] : Dt8Colour();
+}
+
+void SimGear::setSceneColour(int n, const Dt8Colour &colour)
+{
+    if (n >= 0 && n < int(m_sceneColours.size()))
+        m_sceneColours[size_t(n)] = colour;
+}
+
+void SimGear::powerOn()
+{
+    stopFade();
+    const uint8_t level = m_powerOn == dali::kMask ? m_lastActive : m_powerOn;
+    setLevelNow(level == 0 ? 0 : clampOn(level));
+    applyColour(m_powerOnColour);
+    m_powerCycleSeen = true;
+}
+
+void SimGear::systemFailure()
+{
+    if (m_systemFailure == dali::kMask)
+        return;
+    setLevelNow(m_systemFailure == 0 ? 0 : clampOn(m_systemFailure));
+    applyColour(m_systemFailureColour);
 }
 
 void SimGear::setShortAddress(uint8_t address)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dalicommand.h"
+#include "dt8colour.h"
 
 #include <array>
 #include <cstdint>
@@ -20,6 +21,12 @@ namespace lumaro::sim {
 // Fades: with fade time 0 an arc power change is instantaneous; otherwise the level moves
 // linearly over the fade time as advance() is called and "fade running" stays set until the
 // target is reached. UP and DOWN always fade for 200 ms at the fade rate.
+//
+// A gear of device type 8 is also colour control gear as IEC 62386-209 describes it: SET
+// TEMPORARY commands collect a temporary colour, ACTIVATE (or a level command, with automatic
+// activation) shows it, SET SCENE / SET POWER ON LEVEL / SET SYSTEM FAILURE LEVEL store it with
+// the level, and recalling the level shows the stored colour again. A colour temperature is
+// clamped to the gear's limits when it is shown, not when it is stored.
 class SimGear
 {
 public:
@@ -66,20 +73,76 @@ public:
     void setDeviceType(uint8_t type) { m_deviceType = type; }
     // IEC 62386-209 colour of a DT8 gear (device type 8): its colour type features (bit 0 xy,
     // bit 1 Tc, bits 2..4 primaries, bits 5..7 RGBWAF channels), the colour temperature in mirek
-    // and the R, G, B, W channel levels. Gear of other device types do not answer colour queries.
+    // and the channel levels it shows now. Gear of other device types ignore the colour commands
+    // and do not answer colour queries.
     uint8_t colourType() const { return m_colourType; }
     void setColourType(uint8_t type) { m_colourType = type; }
     uint16_t colourTemperature() const { return m_mirek; }
     void setColourTemperature(uint16_t mirek) { m_mirek = mirek; }
-    // Channel 0..3: R, G, B, W.
-    uint8_t channel(int c) const { return c >= 0 && c < 4 ? m_channels[size_t(c)] : 0; }
+    // Channel 0..5: R, G, B, W, A, F.
+    uint8_t channel(int c) const { return c >= 0 && c < Dt8Colour::kChannels ? m_channels[size_t(c)] : 0; }
     void setChannel(int c, uint8_t level)
     {
-        if (c >= 0 && c < 4)
+        if (c >= 0 && c < Dt8Colour::kChannels)
             m_channels[size_t(c)] = level;
     }
     bool hasColour() const { return m_deviceType == 8; }
     bool colourByTemperature() const { return (m_colourType & 0x02) != 0; }
+    // Number of RGBWAF channels (colour type features bits 5..7).
+    int channelCount() const { return m_colourType >> 5; }
+    // The colour type in effect: Tc (0x20) or RGBWAF (0x80); until a colour is activated, Tc
+    // when the gear offers it.
+    uint8_t activeColourType() const;
+    // RGBWAF control byte: bits 0..5 the linked channels, bits 7..6 the control type; until one
+    // is set, every channel of the gear in channel control.
+    uint8_t rgbwafControl() const;
+    // The colour the gear shows now, as a Dt8Colour.
+    Dt8Colour actualColour() const;
+
+    // The temporary colour that the SET TEMPORARY commands collect; ACTIVATE applies it, SET
+    // SCENE, SET POWER ON LEVEL and SET SYSTEM FAILURE LEVEL store it with the level. Either
+    // way it is MASK again afterwards.
+    const Dt8Colour &temporaryColour() const { return m_temporary; }
+    void setTemporaryColourType(uint8_t type);
+    void setTemporaryColourTemperature(uint16_t mirek);
+    void setTemporaryChannel(int c, uint8_t level);
+    void setTemporaryControl(uint8_t control);
+    // An application extended command of device type 8: ACTIVATE, COLOUR TEMPERATURE STEP
+    // COOLER / WARMER; others are ignored.
+    void dt8Command(uint8_t opcode);
+
+    // Colour temperature limits in mirek. An activated colour temperature outside coolest ..
+    // warmest is clamped to the limit and the colour status reports "Tc out of range".
+    uint16_t tcLimit(dt8::TcLimit which) const;
+    // STORE COLOUR TEMPERATURE Tc LIMIT: coolest and warmest stay within the physical limits,
+    // coolest never warmer than warmest (the other limit follows a new one).
+    void storeTcLimit(dt8::TcLimit which, uint16_t mirek);
+    bool tcOutOfRange() const { return m_tcOutOfRange; }
+    uint8_t colourStatus() const;
+    // Gear features/status: bit 0 automatic activation (the only bit that can be stored); this
+    // gear supports no calibration (bits 6 and 7 clear).
+    uint8_t featuresStatus() const { return m_autoActivate ? dt8::FeatureAutoActivate : 0; }
+    void storeFeaturesStatus(uint8_t value) { m_autoActivate = (value & dt8::FeatureAutoActivate) != 0; }
+    // Colour assigned to channel c (0 none, 1 red .. 6 free colour); channels the gear does not
+    // have are 0.
+    uint8_t assignedColour(int c) const;
+    void assignColour(int c, uint8_t colour);
+
+    // The colour stored with scene n, the power-on and the system-failure level (MASK: none).
+    Dt8Colour sceneColour(int n) const;
+    void setSceneColour(int n, const Dt8Colour &colour);
+    const Dt8Colour &powerOnColour() const { return m_powerOnColour; }
+    const Dt8Colour &systemFailureColour() const { return m_systemFailureColour; }
+    // The colour a colour query reports: that of the scene, power-on or system-failure level
+    // queried just before (IEC 62386-209 report colour), else the actual colour. Any other
+    // command ends the report.
+    Dt8Colour colourInView() const { return m_report ? *m_report : actualColour(); }
+
+    // The supply comes back: the gear goes to its power-on level (MASK: the last active level)
+    // with its power-on colour and reports the power cycle.
+    void powerOn();
+    // The bus fails: the gear goes to its system-failure level with its colour (MASK: stays).
+    void systemFailure();
 
     // The answer to QUERY VERSION NUMBER, which the gateway reports as the gear's version.
     uint8_t version() const { return m_version; }
@@ -152,7 +215,8 @@ public:
     // VERIFY SHORT ADDRESS, 2a + 1 or MASK for QUERY SHORT ADDRESS), or nothing.
     std::optional<uint8_t> special(uint8_t addressByte, uint8_t data, uint32_t randomDraw = 0);
     // What the gateway's store and remove scene registers do on the bus: STORE ACTUAL LEVEL IN
-    // DTR0 followed by SET SCENE n, and REMOVE FROM SCENE n.
+    // DTR0 followed by SET SCENE n, and REMOVE FROM SCENE n. A colour gear stores its actual
+    // colour with the level (the gateway copies it into the temporary colour first).
     void storeActualLevelAsScene(int n);
     void removeFromScene(int n);
 
@@ -174,6 +238,12 @@ private:
     void stopFade();
     void levelChanged();
     uint8_t clampOn(int level) const;
+    // Shows a colour (an activated temporary colour, a scene's colour): the parts that are not
+    // MASK take effect, a colour temperature within the limits.
+    void applyColour(const Dt8Colour &colour);
+    // The temporary colour as a level stores it; the temporary colour is MASK afterwards.
+    Dt8Colour takeTemporary();
+    void autoActivate();
 
     uint8_t m_actual = 0;
     uint8_t m_lastActive = 254;
@@ -190,7 +260,22 @@ private:
     uint8_t m_version = 8;
     uint8_t m_colourType = 0x02;      // colour temperature only
     uint16_t m_mirek = 250;           // 4000 K
-    std::array<uint8_t, 4> m_channels{};
+    std::array<uint8_t, Dt8Colour::kChannels> m_channels{};
+    uint8_t m_activeType = 0;         // 0: by the features
+    std::optional<uint8_t> m_control;
+    Dt8Colour m_temporary;
+    std::array<Dt8Colour, 16> m_sceneColours{};
+    Dt8Colour m_powerOnColour;
+    Dt8Colour m_systemFailureColour;
+    std::optional<Dt8Colour> m_report;
+    // 6500 K .. 2700 K, a common tunable-white LED driver.
+    uint16_t m_tcCoolest = 153;
+    uint16_t m_tcWarmest = 370;
+    uint16_t m_tcPhysicalCoolest = 153;
+    uint16_t m_tcPhysicalWarmest = 370;
+    bool m_tcOutOfRange = false;
+    bool m_autoActivate = true;
+    std::array<uint8_t, Dt8Colour::kChannels> m_assigned{1, 2, 3, 4, 5, 6};
     std::optional<uint8_t> m_typeAsReported;
     uint8_t m_shortAddress = 0;
     uint32_t m_randomAddress;

@@ -56,6 +56,11 @@ const char kExample[] =
     "LAMPFAILURE=TRUE\n"
     "GEARFAILURE=false\n"
     "POWERCYCLE=1\n"
+    "TCPHYSCOOLEST=142\n"
+    "TCPHYSWARMEST=500\n"
+    "TCCOOLEST=160\n"
+    "TCWARMEST=400\n"
+    "AUTOACTIVATE=FALSE\n"
     "LEVEL=150\n"
     "[M3A20]\n"
     "UNADDRESSED=TRUE\n"
@@ -128,6 +133,11 @@ void TestSimInstallation::readsEveryKey()
     QVERIFY(!g->gearFailure());
     QVERIFY(g->powerCycleSeen());
     QVERIFY(g->responds());
+    QCOMPARE(int(g->tcLimit(dt8::TcLimit::PhysicalCoolest)), 142);
+    QCOMPARE(int(g->tcLimit(dt8::TcLimit::PhysicalWarmest)), 500);
+    QCOMPARE(int(g->tcLimit(dt8::TcLimit::Coolest)), 160);
+    QCOMPARE(int(g->tcLimit(dt8::TcLimit::Warmest)), 400);
+    QCOMPARE(int(g->featuresStatus()), 0);
     QCOMPARE(int(g->actualLevel()), 150);
     QVERIFY(!g->typeAsReported());
     QVERIFY(!g->fixedRandomAddress());
@@ -171,6 +181,9 @@ void TestSimInstallation::warnings_data()
                                        << "line 2: REPORTEDTYPE=100 is not valid; ignored";
     QTest::newRow("MIN below PHYMIN") << QByteArray("[M1A1]\nPHYMIN=90\nMIN=50\n")
                                       << "line 3: MIN=50 is out of range; 90 is used";
+    QTest::newRow("TCWARMEST past the physical limit") << QByteArray("[M1A1]\nTCWARMEST=400\n")
+                                                       << "line 2: TCWARMEST=400 is out of range; 370 is used";
+    QTest::newRow("TCCOOLEST 0") << QByteArray("[M1A1]\nTCCOOLEST=0\n") << "line 2: TCCOOLEST=0 is not valid; ignored";
     QTest::newRow("stray line") << QByteArray("[M1]\nMODEL 80\n")
                                 << "line 2: not a section or KEY=VALUE line: MODEL 80";
 }
