@@ -6,7 +6,9 @@
 #include "caddgateway.h"
 #include "caddgroup.h"
 #include "caddslave.h"
+#include "cdimminghost.h"
 #include "cmydevicelist.h"
+#include "dimmingtarget.h"
 #include "cmygatewayview.h"
 #include "cmytreectrldevice.h"
 #include "cscanslave.h"
@@ -117,6 +119,18 @@ CMainFrame::CMainFrame(AppCore &core, QWidget *parent)
     connect(m_tree, &CMyTreeCtrlDevice::requestEditGroup, this, &CMainFrame::openGroupDialog);
     connect(m_act.addGateway, &QAction::triggered, this, [this] { openGatewayDialog(0); });
 
+    m_dimming = new CDimmingHost(m_context, this);
+    connect(m_tree, &CMyTreeCtrlDevice::requestDimming, this, &CMainFrame::openDimming);
+    connect(m_gearList, &CMyDeviceList::dimmingTargetChosen, this, &CMainFrame::openDimming);
+    connect(m_act.closeDimming, &QAction::triggered, this, [this] { m_dimming->windows().closeAll(); });
+    // After a level or colour request the lists redraw from the model, and the gear list asks
+    // the gear again two seconds later.
+    connect(m_dimming, &CDimmingHost::requestSent, this, [this] {
+        m_gearList->refreshAllRows();
+        m_gatewayView->update();
+        setSelectionDelay(2);
+    });
+
     // Timer 1: the selection delay of the gear list.
     m_selectionTimer = new TickDriver(1000,
                                       {[this] { selectionDelayTick(); },
@@ -178,8 +192,7 @@ void CMainFrame::createActions()
     m_act.print->setToolTip(tr("Print"));
 
     // Commands whose windows are not part of this build stay visibly disabled.
-    for (QAction *a : {m_act.user, m_act.import, m_act.exportProject, m_act.print, m_act.upgrade,
-                       m_act.closeDimming})
+    for (QAction *a : {m_act.user, m_act.import, m_act.exportProject, m_act.print, m_act.upgrade})
         a->setEnabled(false);
     m_act.closePort->setEnabled(false);
 
@@ -418,6 +431,16 @@ void CMainFrame::openGroupDialog(int gateway, int group)
         m_tree->rebuildGroupMembers(g, k);
     });
     dialog.exec();
+}
+
+void CMainFrame::openDimming(const CurrentTarget &target, const QString &description)
+{
+    DimmingTarget t;
+    t.gateway = target.gateway;
+    t.targetCode = target.targetCode;
+    t.caption = target.label;
+    t.description = description;
+    m_dimming->windows().open(t);
 }
 
 void CMainFrame::refillGearList(int gateway)

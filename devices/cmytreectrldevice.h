@@ -70,6 +70,9 @@ signals:
     // "&Edit ..." on a gear node and on a group node.
     void requestEditGear(const QString &fullKey);
     void requestEditGroup(int gateway, int group);
+    // "Di&mming ..." or a double click: the dimming window of the current target, described by
+    // the node's name.
+    void requestDimming(const lumaro::CurrentTarget &target, const QString &description);
 
 protected:
     void contextMenuEvent(QContextMenuEvent *event) override;
@@ -99,6 +102,7 @@ private:
     void addGroupToSelected();
     void scanSelected();
     void openTestAddressing();
+    void dimSelected();
 
     DeviceContext &m_context;
     DeviceTree m_logic;
