@@ -24,7 +24,8 @@ QString translated(const char *source)
 {
     return QCoreApplication::translate("CColorPickerDlg", source);
 }
-constexpr int kPresetSide = 26;
+constexpr QSize kPresetSize(36, 26);
+constexpr int kPresetsPerRow = 10;
 }  // namespace
 
 CColorPickerDlg::CColorPickerDlg(DeviceContext &context, const DimmingTarget &target, ColourPicker::Mode mode,
@@ -80,14 +81,14 @@ CColorPickerDlg::CColorPickerDlg(DeviceContext &context, const DimmingTarget &ta
         const auto &rgbw = ColourPicker::kPresets[i];
         auto *b = new QPushButton(this);
         b->setObjectName(QStringLiteral("preset%1").arg(i + 1));
-        b->setFixedSize(kPresetSide, kPresetSide);
+        b->setFixedSize(kPresetSize);
         // The last two show their white: none and full.
         QColor face(rgbw[0], rgbw[1], rgbw[2]);
         if (rgbw[3] > 0)
             face = QColor(255, 250, 235);
         b->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; border: 1px solid #808080; }").arg(face.name()));
         b->setToolTip(QStringLiteral("%1,%2,%3,%4").arg(rgbw[0]).arg(rgbw[1]).arg(rgbw[2]).arg(rgbw[3]));
-        presets->addWidget(b, 0, i);
+        presets->addWidget(b, i / kPresetsPerRow, i % kPresetsPerRow);
         connect(b, &QPushButton::clicked, m_logic, [this, i] { m_logic->pressPreset(i); });
     }
 

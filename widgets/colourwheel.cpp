@@ -25,10 +25,11 @@ QSize ColourWheel::sizeHint() const
 
 int ColourWheel::hueAt(double dx, double dy)
 {
-    int degrees = int(std::atan2(-dy, dx) * 180.0 / std::numbers::pi);
+    double degrees = std::atan2(-dy, dx) * 180.0 / std::numbers::pi;
     if (degrees < 0)
         degrees += kFullCircle;
-    return degrees >= kFullCircle ? 0 : degrees;
+    const int hue = int(degrees);
+    return hue >= kFullCircle ? 0 : hue;
 }
 
 int ColourWheel::saturationAt(double dx, double dy, int radius)

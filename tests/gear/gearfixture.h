@@ -8,7 +8,7 @@
 inline const char *const kGearDb = "[M3]\nNAME=Hall\n[M3G2]\nNAME=Lights\n"
                                    "[M3A5]\nNAME=Door\nGROUP2=TRUE\nMODEL=08\n[M3A6]\nNAME=Desk\n[M3A9]\nNAME=Wall\nGROUP2=TRUE\n"
                                    "[M4]\nNAME=Store\n[M4A1]\nNAME=Shelf\n";
-inline const char *const kGearInstallation = "[M3A5]\nDT=8\nGROUPS=2\n[M3A6]\n[M3A9]\nGROUPS=2\n[M4A1]\n";
+inline const char *const kGearInstallation = "[M3A5]\nTYPE=8\nGROUPS=2\n[M3A6]\n[M3A9]\nGROUPS=2\n[M4A1]\n";
 
 struct GearFixture : DeviceFixture {
     GearFixture(const char *db = kGearDb) : DeviceFixture(db, kGearInstallation) { data.rebuild(*store); }

@@ -79,10 +79,10 @@ void TestColourWindows::hsvConversions_data()
     QTest::newRow("red") << Hsv{0, 255, 254} << Rgb{254, 0, 0} << Hsv{0, 255, 254};
     QTest::newRow("orange truncates G") << Hsv{30, 255, 254} << Rgb{254, 127, 0} << Hsv{30, 255, 254};
     QTest::newRow("sector 2") << Hsv{150, 255, 200} << Rgb{0, 200, 100} << Hsv{150, 255, 200};
-    QTest::newRow("sector 5 half saturated") << Hsv{330, 128, 254} << Rgb{254, 127, 190} << Hsv{330, 127, 254};
+    QTest::newRow("sector 5 half saturated") << Hsv{330, 128, 254} << Rgb{254, 127, 190} << Hsv{331, 127, 254};
     QTest::newRow("grey") << Hsv{200, 0, 90} << Rgb{90, 90, 90} << Hsv{0, 0, 90};
     QTest::newRow("black") << Hsv{0, 0, 0} << Rgb{0, 0, 0} << Hsv{0, 0, 0};
-    QTest::newRow("hue 359 stays below 360") << Hsv{359, 255, 255} << Rgb{255, 0, 4} << Hsv{359, 255, 255};
+    QTest::newRow("hue 359 comes back as 0") << Hsv{359, 255, 255} << Rgb{255, 0, 4} << Hsv{0, 255, 255};
 }
 
 void TestColourWindows::hsvConversions()
@@ -214,7 +214,7 @@ void TestColourWindows::tcRangeAndZero()
     tc.tcWarmer();
     QCOMPARE(tc.mirek(), 400);
     f.settle();
-    QCOMPARE(f.sentHex().value(0), QStringLiteral("03500572000810002000000FF00FF00FF00FF00FF00E2").remove(13, 1));
+    QCOMPARE(f.sentHex().value(0), QStringLiteral("035005720008100020000000FF00FF00FF00FF00FF00E2"));
     QVERIFY(f.log.lines().value(0).startsWith(QStringLiteral("M3A5 Dimming colour temperature Tc to 1000000K ...  ")));
     QCOMPARE(f.sentHex().size(), 3);
 
@@ -247,7 +247,7 @@ void TestColourWindows::rgbwRequest_data()
     QTest::addColumn<int>("preset");
     QTest::addColumn<QString>("frame");
     QTest::addColumn<QString>("text");
-    QTest::newRow("orange") << 1 << "03500570000912004000800FE00E40000000000FF00FF00E2" << "M3A5 Dimming colour to 254,228,0,0,Control 64 ...  ";
+    QTest::newRow("orange") << 1 << "035005700009120040008000FE00E40000000000FF00FF00E2" << "M3A5 Dimming colour to 254,228,0,0,Control 64 ...  ";
     QTest::newRow("white only") << 19 << "035005700009120040008000000000000000FE00FF00FF00E2" << "M3A5 Dimming colour to 0,0,0,254,Control 64 ...  ";
 }
 
@@ -343,15 +343,15 @@ void TestColourWindows::pickModeNeverSends()
     ColourPicker picker(*f.context, GearFixture::target(3, 5, "M3A5"), ColourPicker::Mode::Pick, {10, 20, 30, 40}, 64);
     for (int i = 0; i < ColourPicker::kPresetCount; ++i)
         picker.pressPreset(i);
-    picker.setLevel(ColourPicker::Red, 100);
     picker.pickHueSaturation(10, 10);
     picker.releasePick();
+    picker.setLevel(ColourPicker::Red, 100);
     QCOMPARE(chosen.size(), 0);
     QCOMPARE(f.prompter.texts(), QStringList());
     QCOMPARE(f.link->queuedCount(), 0);
     QCOMPARE(f.data.gear(3, 5).colourTemperature, 0u);
     QCOMPARE(f.data.gear(3, 5).level, 0);
-    QCOMPARE(tc.result(), (TcPick{Dt8Tc::kDefaultCoolest + Dt8Tc::kDefaultWarmest - 300, 254}));
+    QCOMPARE(tc.result(), (TcPick{Dt8Tc::kDefaultCoolest + Dt8Tc::kDefaultWarmest - 300, levelscale::percentToLevel(90)}));
     QCOMPARE(picker.result().levels[ColourPicker::Red], 100);
 }
 

@@ -432,8 +432,10 @@ void TestDimming::windowInBothLanguages()
     QCOMPARE(window->tcWindow()->windowTitle(), QStringLiteral("M3A5") + (chinese ? chineseRun->text("CDT8Tc", "-DT8 TC -") : QStringLiteral("-DT8 TC -")) + QStringLiteral("Door"));
     look(window->tcWindow(), QStringLiteral("tc-window"));
     // The Tc window's brightness goes through the dimming window.
+    QCOMPARE(window->tcWindow()->logic().percent(), 50);
     window->tcWindow()->findChild<QToolButton *>(QStringLiteral("brightnessUp"))->click();
-    QCOMPARE(window->logic().level(), levelscale::percentToLevel(2));
+    QCOMPARE(window->slider()->value(), 51);
+    QCOMPARE(f.link->queuedCount(), 1);
     window->findChild<QPushButton *>(QStringLiteral("rgbw"))->click();
     QVERIFY(window->colourWindow());
     QCOMPARE(window->colourWindow()->logic().control(), 64);
