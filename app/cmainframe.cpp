@@ -8,7 +8,9 @@
 #include "caddslave.h"
 #include "cproperties.h"
 #include "properties.h"
+#include "cdimminghost.h"
 #include "cmydevicelist.h"
+#include "dimmingtarget.h"
 #include "cmygatewayview.h"
 #include "cmytreectrldevice.h"
 #include "cscanslave.h"
@@ -120,6 +122,18 @@ CMainFrame::CMainFrame(AppCore &core, QWidget *parent)
     connect(m_tree, &CMyTreeCtrlDevice::requestProperties, this, &CMainFrame::openPropertiesDialog);
     connect(m_act.addGateway, &QAction::triggered, this, [this] { openGatewayDialog(0); });
 
+    m_dimming = new CDimmingHost(m_context, this);
+    connect(m_tree, &CMyTreeCtrlDevice::requestDimming, this, &CMainFrame::openDimming);
+    connect(m_gearList, &CMyDeviceList::dimmingTargetChosen, this, &CMainFrame::openDimming);
+    connect(m_act.closeDimming, &QAction::triggered, this, [this] { m_dimming->windows().closeAll(); });
+    // After a level or colour request the lists redraw from the model, and the gear list asks
+    // the gear again two seconds later.
+    connect(m_dimming, &CDimmingHost::requestSent, this, [this] {
+        m_gearList->refreshAllRows();
+        m_gatewayView->update();
+        setSelectionDelay(2);
+    });
+
     // Timer 1: the selection delay of the gear list.
     m_selectionTimer = new TickDriver(1000,
                                       {[this] { selectionDelayTick(); },
@@ -181,8 +195,7 @@ void CMainFrame::createActions()
     m_act.print->setToolTip(tr("Print"));
 
     // Commands whose windows are not part of this build stay visibly disabled.
-    for (QAction *a : {m_act.user, m_act.import, m_act.exportProject, m_act.print, m_act.upgrade,
-                       m_act.closeDimming})
+    for (QAction *a : {m_act.user, m_act.import, m_act.exportProject, m_act.print, m_act.upgrade})
         a->setEnabled(false);
     m_act.closePort->setEnabled(false);
 
@@ -438,6 +451,16 @@ void CMainFrame::openPropertiesDialog(const CurrentTarget &target)
     m_propertiesDialog = &dialog;
     dialog.exec();
     m_propertiesDialog = nullptr;
+}
+
+void CMainFrame::openDimming(const CurrentTarget &target, const QString &description)
+{
+    DimmingTarget t;
+    t.gateway = target.gateway;
+    t.targetCode = target.targetCode;
+    t.caption = target.label;
+    t.description = description;
+    m_dimming->windows().open(t);
 }
 
 void CMainFrame::refillGearList(int gateway)

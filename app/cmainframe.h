@@ -14,6 +14,7 @@ class QStackedWidget;
 
 namespace lumaro {
 
+class CDimmingHost;
 class CMyDeviceList;
 class TickDriver;
 class CMyGatewayView;
@@ -78,6 +79,8 @@ private:
     void openPropertiesDialog(const CurrentTarget &target);
     // After the gear or scan dialogs: the gear list of that gateway, when it is the one shown.
     void refillGearList(int gateway);
+    // The dimming window of a target: opened, or restored and minimised in turn.
+    void openDimming(const CurrentTarget &target, const QString &description);
     void selectionDelayTick();
     void switchLanguage(bool chinese);
     void endProgram(AppCore::Ending ending);
@@ -104,6 +107,8 @@ private:
     // The open scan window: its requester gets the answers for as long as it exists.
     CScanSlave *m_scanDialog = nullptr;
     CProperties *m_propertiesDialog = nullptr;
+    // The dimming windows and their 100 slots.
+    CDimmingHost *m_dimming = nullptr;
 
     struct Actions {
         QAction *user, *import, *exportProject, *print, *exit;

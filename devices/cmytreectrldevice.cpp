@@ -57,6 +57,27 @@ CMyTreeCtrlDevice::CMyTreeCtrlDevice(DeviceContext &context, QWidget *parent)
             &CMyTreeCtrlDevice::selectionDelayStartRequested);
     connect(this, &QTreeWidget::currentItemChanged, this,
             [this](QTreeWidgetItem *current) { selectionChanged(current); });
+    connect(this, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem *item) {
+        if (item == currentItem())
+            dimSelected();
+    });
+}
+
+void CMyTreeCtrlDevice::dimSelected()
+{
+    const DeviceNode node = selectedNode();
+    switch (node.kind) {
+    case Kind::TimingFolder:
+    case Kind::TimingTable:
+    case Kind::ExpandFolder:
+    // An extended group's own view adds members here; that view is not part of this build.
+    case Kind::ExtendGroup:
+        return;
+    default:
+        break;
+    }
+    const CurrentTarget &target = m_logic.currentTarget();
+    emit requestDimming(target, node.kind == Kind::Root ? target.label : node.displayName());
 }
 
 CMyTreeCtrlDevice::~CMyTreeCtrlDevice()
@@ -445,7 +466,7 @@ void CMyTreeCtrlDevice::addListMenu(QMenu *menu, const DeviceNode &node)
     addSceneMenu(menu, translated(QT_TRANSLATE_NOOP("CMyTreeCtrlDevice", "Store Actual Level As Scene")), QT_TRANSLATE_NOOP("CMyTreeCtrlDevice", "Scene %d Store"), Command::StoreScene);
     addSceneMenu(menu, translated(QT_TRANSLATE_NOOP("CMyTreeCtrlDevice", "Remove Level From Scene")), QT_TRANSLATE_NOOP("CMyTreeCtrlDevice", "Scene %d Remove"), Command::RemoveScene);
     menu->addSeparator();
-    menu->addAction(translated(QT_TRANSLATE_NOOP("CMyTreeCtrlDevice", "Di&mming ...")))->setEnabled(false);
+    menu->addAction(translated(QT_TRANSLATE_NOOP("CMyTreeCtrlDevice", "Di&mming ...")), this, &CMyTreeCtrlDevice::dimSelected);
     auto direct = [this](Command c) { return [this, c] { m_logic.commands().send(m_logic.currentTarget(), c); }; };
     menu->addAction(translated(QT_TRANSLATE_NOOP("CMyTreeCtrlDevice", "&Off")), this, direct(Command::Off));
     menu->addAction(translated(QT_TRANSLATE_NOOP("CMyTreeCtrlDevice", "Recall M&in Level")), this, direct(Command::RecallMin));

@@ -72,6 +72,9 @@ signals:
     void requestEditGroup(int gateway, int group);
     // "&Properties ..." on a gear, a member, a group or a gear folder.
     void requestProperties(const lumaro::CurrentTarget &target);
+    // "Di&mming ..." or a double click: the dimming window of the current target, described by
+    // the node's name.
+    void requestDimming(const lumaro::CurrentTarget &target, const QString &description);
 
 protected:
     void contextMenuEvent(QContextMenuEvent *event) override;
@@ -101,6 +104,7 @@ private:
     void addGroupToSelected();
     void scanSelected();
     void openTestAddressing();
+    void dimSelected();
 
     DeviceContext &m_context;
     DeviceTree m_logic;

@@ -1,5 +1,8 @@
 #include "levelscale.h"
 
+#include <QCoreApplication>
+
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -56,6 +59,26 @@ int linearValue(int level)
     // Single precision, as the colour window computes it, so both show the same channel values.
     const float percent = std::pow(10.0f, float((level - 1) / kStepsPerDecade - 1.0));
     return int(percent / 100.0f * float(kMaxLevel));
+}
+
+int levelFromLinear(int linear)
+{
+    if (linear <= 0)
+        return 0;
+    return int(std::trunc((std::log10(linear / double(kMaxLevel) * 100.0) + 1.0) * kStepsPerDecade + 1.0));
+}
+
+int percentToLevel(int percent)
+{
+    return kPercentToLevel[size_t(std::clamp(percent, 0, 100))];
+}
+
+QString levelEntryText(int level)
+{
+    if (level <= 0)
+        return QCoreApplication::translate("GearList", "0 (OFF)");
+    return QString::number(level) + QStringLiteral(" (") + QString::number(curvePercent(level), 'f', 3)
+           + QStringLiteral("%)");
 }
 
 }  // namespace lumaro::levelscale

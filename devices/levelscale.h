@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <QtGlobal>
 
 namespace lumaro::levelscale {
@@ -15,5 +16,11 @@ double curvePercent(int level);
 int levelToPercent(int level);
 // Linear channel value 0..254 of an arc level, as the colour channels are shown.
 int linearValue(int level);
+// The arc level of a linear channel value, truncated: linearValue() and back may lose one.
+int levelFromLinear(int linear);
+// The arc level of a slider percentage 0..100 (the percent-to-level table).
+int percentToLevel(int percent);
+// An entry of a level list: "0 (OFF)", "1 (0.100%)" .. "254 (100.000%)".
+QString levelEntryText(int level);
 
 }  // namespace lumaro::levelscale

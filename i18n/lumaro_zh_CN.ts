@@ -2087,4 +2087,224 @@
         <translation>取消</translation>
     </message>
 </context>
+<context>
+    <name>CDaliDimming</name>
+    <message>
+        <source>DT8 colour control</source>
+        <translation>DT8 颜色控制</translation>
+    </message>
+    <message>
+        <source>Up</source>
+        <translation>调亮</translation>
+    </message>
+    <message>
+        <source>Off</source>
+        <translation>关</translation>
+    </message>
+    <message>
+        <source>Down</source>
+        <translation>调暗</translation>
+    </message>
+    <message>
+        <source>Min.</source>
+        <translation>最小</translation>
+    </message>
+    <message>
+        <source>Max.</source>
+        <translation>最大</translation>
+    </message>
+    <message>
+        <source>TC</source>
+        <translation>色温</translation>
+    </message>
+    <message>
+        <source>RGB/W</source>
+        <translation>RGB/W</translation>
+    </message>
+    <message>
+        <source>0% ... </source>
+        <translation>0% ... </translation>
+    </message>
+    <message>
+        <source>25% ... </source>
+        <translation>25% ... </translation>
+    </message>
+    <message>
+        <source>50% ... </source>
+        <translation>50% ... </translation>
+    </message>
+    <message>
+        <source>75% ... </source>
+        <translation>75% ... </translation>
+    </message>
+    <message>
+        <source>100% ... </source>
+        <translation>100% ... </translation>
+    </message>
+    <message>
+        <source>Dimming brightness to %d ... </source>
+        <translation>调光亮度至 %d ... </translation>
+    </message>
+    <message>
+        <source>Up ... </source>
+        <translation>调亮 ... </translation>
+    </message>
+    <message>
+        <source>Off ... </source>
+        <translation>关 ... </translation>
+    </message>
+    <message>
+        <source>Down ... </source>
+        <translation>调暗 ... </translation>
+    </message>
+    <message>
+        <source>Recall min level ... </source>
+        <translation>调用最小亮度 ... </translation>
+    </message>
+    <message>
+        <source>Recall max level ... </source>
+        <translation>调用最大亮度 ... </translation>
+    </message>
+</context>
+<context>
+    <name>CDT8Tc</name>
+    <message>
+        <source>Tc</source>
+        <translation>色温</translation>
+    </message>
+    <message>
+        <source>Tc Brightness</source>
+        <translation>色温亮度</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source> Dimming colour temperature Tc to %dK ...  </source>
+        <translation> 调节色温 Tc 至 %dK ...  </translation>
+    </message>
+    <message>
+        <source>-DT8 TC get colour variables</source>
+        <translation>-DT8 色温 获取颜色变量</translation>
+    </message>
+    <message>
+        <source>-DT8 TC -</source>
+        <translation>-DT8 色温 -</translation>
+    </message>
+</context>
+<context>
+    <name>CColorPickerDlg</name>
+    <message>
+        <source>RGB Brightness</source>
+        <translation>RGB 亮度</translation>
+    </message>
+    <message>
+        <source>W Brightness</source>
+        <translation>W 亮度</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>-DT8 RGBWAF get colour variables</source>
+        <translation>-DT8 RGBWAF 获取颜色变量</translation>
+    </message>
+    <message>
+        <source>-DT8 RGBW colour control type -</source>
+        <translation>-DT8 RGBW 颜色控制类型 -</translation>
+    </message>
+    <message>
+        <source>Channel...</source>
+        <translation>通道...</translation>
+    </message>
+    <message>
+        <source>Colour...</source>
+        <translation>颜色...</translation>
+    </message>
+    <message>
+        <source>Normali...</source>
+        <translation>归一...</translation>
+    </message>
+    <message>
+        <source>Reserve...</source>
+        <translation>保留...</translation>
+    </message>
+    <message>
+        <source> Dimming colour to %d,%d,%d,%d,Control %d ...  </source>
+        <translation> 调节颜色至 %d,%d,%d,%d,控制 %d ...  </translation>
+    </message>
+</context>
+<context>
+    <name>CRGBWAF_ControlType</name>
+    <message>
+        <source>Setting rgbwaf control type</source>
+        <translation>设置 RGBWAF 控制类型</translation>
+    </message>
+    <message>
+        <source>Output channel 0 /Red</source>
+        <translation>输出通道 0 /红</translation>
+    </message>
+    <message>
+        <source>Output channel 1 /Green</source>
+        <translation>输出通道 1 /绿</translation>
+    </message>
+    <message>
+        <source>Output channel 2 /Blue</source>
+        <translation>输出通道 2 /蓝</translation>
+    </message>
+    <message>
+        <source>Output channel 3 /White</source>
+        <translation>输出通道 3 /白</translation>
+    </message>
+    <message>
+        <source>Output channel 4 /Amber</source>
+        <translation>输出通道 4 /琥珀</translation>
+    </message>
+    <message>
+        <source>Output channel 5 /Freecolour</source>
+        <translation>输出通道 5 /自由色</translation>
+    </message>
+    <message>
+        <source>Select as linked</source>
+        <translation>选择为关联</translation>
+    </message>
+    <message>
+        <source>ChannelControl</source>
+        <translation>通道控制</translation>
+    </message>
+    <message>
+        <source>ColourControl</source>
+        <translation>颜色控制</translation>
+    </message>
+    <message>
+        <source>NormalisedControl</source>
+        <translation>归一化控制</translation>
+    </message>
+    <message>
+        <source>(Reserved)</source>
+        <translation>(保留)</translation>
+    </message>
+    <message>
+        <source>Control type:</source>
+        <translation>控制类型：</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+</context>
 </TS>

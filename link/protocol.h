@@ -71,6 +71,7 @@ inline constexpr uint8_t GroupMembership = 0x48;
 inline constexpr uint8_t StatusLevel = 0x4A;         // read, count 2: status register, level register
 inline constexpr uint8_t ActualLevel = 0x4C;         // the second register of that read
 inline constexpr uint8_t RandomAddress = 0x4E;       // read, count 2: L, M in the first register, H in the second
+inline constexpr uint8_t ColourRgbwaf = 0x70;     // write several: control, colour type, R, G, B, W, A, F, command
 inline constexpr uint8_t Colour = 0x72;
 inline constexpr uint8_t Dt8Select = 0x84;           // write: which DT8 value item 0x86 reads
 inline constexpr uint8_t Dt8Value = 0x86;

@@ -5,6 +5,7 @@
 #include "appcore.h"
 #include "clock.h"
 #include "cmainframe.h"
+#include "cdalidimming.h"
 #include "cmydevicelist.h"
 #include "cmytreectrldevice.h"
 #include "coutputlist.h"
@@ -36,6 +37,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QAction>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSet>
@@ -164,6 +166,7 @@ private slots:
     void failedExitSaveIsTold();
     void projectWithoutGear();
     void gearListFollowsTheSelection();
+    void dimmingWindowsFromTreeAndList();
     void scanSettingWithoutFinder();
     void messageBoxClosedWithoutAnswer_data();
     void messageBoxClosedWithoutAnswer();
@@ -454,7 +457,7 @@ void TestMainFrame::menus_data()
         << QStringList{QStringLiteral("ToolBar"), QStringLiteral("&DeviceView"), QStringLiteral("&LogView"),
                        QStringLiteral("StatusBar"), QStringLiteral("Language"), QStringLiteral("Chinese"),
                        QStringLiteral("English"), QStringLiteral("Close Dimming Dialog")}
-        << QStringList{QStringLiteral("Close Dimming Dialog")}
+        << QStringList{}
         << QStringList{QStringLiteral("ToolBar"), QStringLiteral("&DeviceView"), QStringLiteral("&LogView"),
                        QStringLiteral("StatusBar"), QStringLiteral("English")};
     QTest::newRow("&Help") << QStringLiteral("&Help") << QStringList{QStringLiteral("&About...")} << QStringList{}
@@ -1062,6 +1065,69 @@ void TestMainFrame::gearListFollowsTheSelection()
         for (const QString &line : gearListRequests().mid(before))
             QVERIFY2(line.contains(QStringLiteral(">M%1A").arg(step.gateway)), qPrintable(line));
     }
+}
+
+// The tree's double click and the gear list's open one dimming window per target; asking again
+// restores, then minimises it; "Close Dimming Dialog" closes them all and frees their slots.
+void TestMainFrame::dimmingWindowsFromTreeAndList()
+{
+    const QDir source(QDir(qEnvironmentVariable("LUMARO_SOURCE_DIR")).filePath(QStringLiteral("data/demo")));
+    m_simLine = std::make_unique<sim::SimLine>(sim::Installation::fromFile(source.filePath(QStringLiteral("installation.ini"))));
+    QByteArray db = readAll(source.filePath(QStringLiteral("db.ctt")));
+    db.replace("[B0]\r\n", "[B0]\r\nPORTNAME=simline\r\n");
+    QVERIFY(writeAll(QDir(m_dir->path()).filePath(QStringLiteral("db.ctt")), db));
+    makeProject(QString());
+    createWindow();
+    runStartUp();
+
+    auto *tree = m_window->findChild<QTreeWidget *>();
+    auto *list = m_window->findChild<CMyDeviceList *>();
+    QTreeWidgetItem *m1 = tree->topLevelItem(0)->child(0);
+    QTreeWidgetItem *group = nullptr;
+    for (int i = 0; i < m1->childCount(); ++i)
+        if (m1->child(i)->text(0).endsWith(QStringLiteral("#G1")))
+            group = m1->child(i);
+    QVERIFY(group);
+    tree->setCurrentItem(group);
+    emit tree->itemDoubleClicked(group, 0);
+    const auto windows = [this] { return m_window->findChildren<CDaliDimming *>(); };
+    QCOMPARE(windows().size(), 1);
+    CDaliDimming *groupWindow = windows().first();
+    QCOMPARE(groupWindow->windowTitle(), QStringLiteral("M1G1"));
+    QVERIFY(groupWindow->isVisible());
+    groupWindow->findChild<QPushButton *>(QStringLiteral("p50"))->click();
+    const GroupRecord &record = m_core->data().group(1, 1);
+    QCOMPARE(record.level, 229);
+    for (int a = 0; a < 64; ++a)
+        if (record.hasMember(a))
+            QCOMPARE(m_core->data().gear(1, a).level, 229);
+    emit tree->itemDoubleClicked(group, 0);
+    QVERIFY(!groupWindow->isMinimized());
+    emit tree->itemDoubleClicked(group, 0);
+    QVERIFY(groupWindow->isMinimized());
+
+    QTreeWidgetItem *folder = nullptr;
+    for (int i = 0; i < m1->childCount(); ++i)
+        if (m1->child(i)->text(0).endsWith(QStringLiteral("#CG")))
+            folder = m1->child(i);
+    QVERIFY(folder);
+    tree->setCurrentItem(folder);
+    run(500);
+    QVERIFY(list->table()->rowCount() > 0);
+    emit list->table()->cellDoubleClicked(0, 0);
+    QCOMPARE(windows().size(), 2);
+    const QString id = list->table()->item(0, CMyDeviceList::IdColumn)->text();
+    QVERIFY(windows().contains(qobject_cast<CDaliDimming *>(m_core->data().gear(1, id.section(u'A', 1).toInt()).dimmingWindow)));
+
+    QAction *close = nullptr;
+    for (QAction *a : m_window->findChildren<QAction *>())
+        if (a->text() == QStringLiteral("Close Dimming Dialog"))
+            close = a;
+    QVERIFY(close && close->isEnabled());
+    close->trigger();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(windows().size(), 0);
+    QCOMPARE(record.dimmingWindow, nullptr);
 }
 
 void TestMainFrame::scanSettingWithoutFinder()

@@ -381,8 +381,8 @@ void TestDeviceTree::menuEnabling_data()
                                        << "ListMenu" << QStringList{"Test Addressing", "&Properties ..."}
                                        << QStringList{"&Delete", "&Edit ..."};
     QTest::newRow("gear") << QStringList{"Devices", "Hall#M1", "ControlGear#CG", "Lamp#A5"} << "ListMenu"
-                          << QStringList{"&Delete", "Test Addressing", "&Properties ..."}
-                          << QStringList{"Add Gatewa&y ...", "Di&mming ..."};
+                          << QStringList{"&Delete", "Test Addressing", "&Properties ...", "Di&mming ..."}
+                          << QStringList{"Add Gatewa&y ..."};
     QTest::newRow("group") << QStringList{"Devices", "Hall#M1", "Centre#G1"} << "ListMenu"
                            << QStringList{"&Delete", "&Properties ..."} << QStringList{"Add Gatewa&y ..."};
     QTest::newRow("gateway") << m1 << "Gateway" << QStringList{"&Edit...", "&Delete", "&Scan Slave Gear ...", "Add &Group"}
