@@ -42,10 +42,6 @@ public:
 
     ComVariable(const QString &key, const CommandVariable &record, int kind);
 
-    // The Tc and colour windows' pick modes come with the colour windows; until then "Get Colour
-    // Value" stays disabled.
-    static bool colourPickersAvailable() { return false; }
-
     QString title() const;
     int kind() const { return m_kind; }
 
@@ -64,7 +60,10 @@ public:
     QString rowText(int row) const;
     bool isRowMasked(int row) const { return m_masked[size_t(row)]; }
     void setRowMasked(int row, bool masked);
-    bool isGetColourEnabled() const { return colourPickersAvailable() && m_colourIndex != MaskType; }
+    // "Get Colour Value" opens the Tc or the colour window in pick mode, on the values of the rows.
+    bool isGetColourEnabled() const { return m_colourIndex != MaskType; }
+    const CommandVariable &working() const { return m_work; }
+    const QString &key() const { return m_key; }
 
     // The values a pick mode returned.
     void takeTcPick(uint8_t level, uint32_t colourTemperature);

@@ -1,5 +1,8 @@
 #include "settingcomvariable.h"
 
+#include "ccolorpickerdlg.h"
+#include "cdt8tc.h"
+#include "devicecontext.h"
 #include "prompter.h"
 
 #include <QCheckBox>
@@ -21,10 +24,10 @@ QString translated(const char *text)
 }
 }  // namespace
 
-SettingComVariable::SettingComVariable(Prompter &prompter, const QString &key, const CommandVariable &record,
+SettingComVariable::SettingComVariable(DeviceContext &context, const QString &key, const CommandVariable &record,
                                        int kind, QWidget *parent)
     : QDialog(parent),
-      m_prompter(prompter),
+      m_context(context),
       m_logic(key, record, kind),
       m_value(new QComboBox(this)),
       m_colourLabel(new QLabel(translated(QT_TRANSLATE_NOOP("SettingComVariable", "Colour type:")), this)),
@@ -81,6 +84,7 @@ SettingComVariable::SettingComVariable(Prompter &prompter, const QString &key, c
         m_logic.selectColourType(index);
         showState();
     });
+    connect(m_getColour, &QPushButton::clicked, this, &SettingComVariable::getColour);
     connect(ok, &QPushButton::clicked, this, &SettingComVariable::accept);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     showState();
@@ -107,12 +111,35 @@ void SettingComVariable::showState()
     m_getColour->setEnabled(m_logic.isGetColourEnabled());
 }
 
+void SettingComVariable::getColour()
+{
+    // The pickers start from the rows' values; a masked value starts from 0.
+    const CommandVariable &v = m_logic.working();
+    const auto start = [](uint32_t value, uint32_t mask) { return value == mask ? 0u : value; };
+    const int level = int(start(m_logic.valueIndex(), CommandVariable::kMask));
+    if (m_logic.colourIndex() == ComVariable::Tc) {
+        const auto pick = CDT8Tc::pick(m_context, m_logic.key(), int(start(v.colourTemperature, CommandVariable::kTcMask)),
+                                       level, this);
+        if (pick)
+            m_logic.takeTcPick(uint8_t(pick->level), uint32_t(pick->mirek));
+    } else if (m_logic.colourIndex() == ComVariable::Rgbwaf) {
+        const RgbwLevels levels{quint8(start(v.red, CommandVariable::kMask)), quint8(start(v.green, CommandVariable::kMask)),
+                                quint8(start(v.blue, CommandVariable::kMask)), quint8(start(v.white, CommandVariable::kMask))};
+        const auto pick = CColorPickerDlg::pick(m_context, m_logic.key(), levels,
+                                                int(start(v.control, CommandVariable::kMask)), this);
+        if (pick)
+            m_logic.takeColourPick(pick->levels[0], pick->levels[1], pick->levels[2], pick->levels[3],
+                                   uint8_t(pick->control));
+    }
+    showState();
+}
+
 void SettingComVariable::accept()
 {
     QString error;
     // A record that cannot be written keeps the dialog open for another choice.
     if (!m_logic.accept(&error)) {
-        m_prompter.warn(error);
+        m_context.prompter.warn(error);
         return;
     }
     QDialog::accept();

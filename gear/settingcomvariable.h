@@ -13,7 +13,7 @@ class QPushButton;
 
 namespace lumaro {
 
-class Prompter;
+struct DeviceContext;
 
 // The " Setting variable" dialog: edits one command-variable record of a kind (a level, a fade
 // time or a fade rate, with an optional colour); its logic is ComVariable. Modal; "OK" leaves
@@ -22,7 +22,7 @@ class SettingComVariable final : public QDialog
 {
     Q_OBJECT
 public:
-    SettingComVariable(Prompter &prompter, const QString &key, const CommandVariable &record, int kind,
+    SettingComVariable(DeviceContext &context, const QString &key, const CommandVariable &record, int kind,
                        QWidget *parent = nullptr);
 
     ComVariable &logic() { return m_logic; }
@@ -32,8 +32,9 @@ public:
 
 private:
     void showState();
+    void getColour();
 
-    Prompter &m_prompter;
+    DeviceContext &m_context;
     ComVariable m_logic;
     QComboBox *m_value;
     QLabel *m_colourLabel;

@@ -638,9 +638,10 @@ void TestProperties::comVariableColourRows()
     QCOMPARE(c.record().colourTemperature, 65535u);
     QCOMPARE(int(c.record().red), 255);
     QCOMPARE(int(c.record().control), 255);
-    // Until the pick modes of the colour windows are there, nothing opens them.
-    c.selectColourType(ComVariable::Rgbwaf);
+    // The pickers open for a colour type with values, not for MASK.
     QVERIFY(!c.isGetColourEnabled());
+    c.selectColourType(ComVariable::Rgbwaf);
+    QVERIFY(c.isGetColourEnabled());
 }
 
 LUMARO_TEST_GUILESS_MAIN(TestProperties)

@@ -21,6 +21,8 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTabWidget>
+#include <QTimer>
+#include <QApplication>
 #include <QTest>
 
 using namespace lumaro;
@@ -156,7 +158,7 @@ void TestPropertiesSheet::fadeRateNoneInDialog()
     DeviceFixture f(kDb, kInstallation);
     CommandVariable r;
     r.value = 0;
-    SettingComVariable dialog(f.prompter, QStringLiteral("M2A5"), r, ComVariable::kFadeRateKind);
+    SettingComVariable dialog(*f.context, QStringLiteral("M2A5"), r, ComVariable::kFadeRateKind);
     auto *value = dialog.findChild<QComboBox *>(QStringLiteral("valueList"));
     QCOMPARE(value->currentText(), QStringLiteral("(None)"));
     QVERIFY(!dialog.findChild<QComboBox *>(QStringLiteral("colourTypeList"))->isVisibleTo(&dialog));
@@ -215,13 +217,29 @@ void TestPropertiesSheet::windowsFitTheirTexts()
     r.blue = 30;
     r.white = 40;
     r.control = 1;
-    SettingComVariable dialog(f.prompter, key, r, 0);
+    SettingComVariable dialog(*f.context, key, r, 0);
     dialog.show();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     const QStringList cut = widgetfit::cutOff(&dialog);
     if (const QString out = screenshotDir(); !out.isEmpty() && targetCode == 5)
         dialog.grab().save(QDir(out).filePath(QStringLiteral("setting-variable%1.png").arg(suffix)));
     QVERIFY2(cut.isEmpty(), qPrintable(cut.join(u'\n')));
+
+    // "Get Colour Value" opens the colour window in pick mode on the rows' values; its OK hands
+    // them back to the rows.
+    auto *get = dialog.findChild<QPushButton *>(QStringLiteral("getColourButton"));
+    QVERIFY(get && get->isEnabled());
+    QString pickerTitle;
+    QTimer::singleShot(0, &dialog, [&] {
+        if (auto *picker = qobject_cast<QDialog *>(QApplication::activeModalWidget()); picker && picker != &dialog) {
+            pickerTitle = picker->windowTitle();
+            picker->accept();
+        }
+    });
+    get->click();
+    QVERIFY2(pickerTitle.contains(QLatin1String("-DT8 RGBWAF get colour variables")) || chinese, qPrintable(pickerTitle));
+    QVERIFY(!pickerTitle.isEmpty());
+    QCOMPARE(int(dialog.logic().working().control), 1);
     if (run)
         QVERIFY_ALL_TRANSLATED(*run);
 }
