@@ -9,6 +9,9 @@
 // Windows: the dimming window of a colour gear, its Tc and colour windows (live), and the
 // property sheet of an ordinary gear (Variables, Group and Sence pages, the Sence page with its
 // sixteen 256-entry scene lists).
+// Also a drag across the colour window's wheel: the busy time of each mouse move until the
+// window is repainted, against one frame at 60 Hz (16.7 ms), and that the drag never rebuilds
+// the wheel's disc image.
 //
 // Build in Release without sanitizers; run `bench_windows [repetitions]` (QT_QPA_PLATFORM=offscreen
 // on a machine without a display).
@@ -17,6 +20,7 @@
 #include "cdalidimming.h"
 #include "cdt8tc.h"
 #include "clock.h"
+#include "colourwheel.h"
 #include "cproperties.h"
 #include "currenttarget.h"
 #include "devicecontext.h"
@@ -32,12 +36,14 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QMouseEvent>
 #include <QPixmap>
 #include <QRegularExpression>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <vector>
 
@@ -251,6 +257,41 @@ int main(int argc, char **argv)
         out << "; first opening " << cold.totalNs / 1e6 << " ms), target at most " << kTargetMs
             << " ms, with headroom at most " << kHeadroomMs << " ms: "
             << (pass ? "PASS" : ms <= kTargetMs ? "FAIL (headroom only)" : "FAIL") << "\n";
+    }
+    // A drag around the wheel at two thirds of its radius: press, moves, release.
+    {
+        CColorPickerDlg window(context, colourGear, ColourPicker::Mode::Live, {254, 200, 0, 0}, 64);
+        complete(window);
+        ColourWheel *wheel = window.wheel();
+        const int buildsBefore = wheel->discBuilds();
+        const QPointF c(wheel->width() / 2.0, wheel->height() / 2.0);
+        const auto send = [&](QEvent::Type type, int step, Qt::MouseButtons buttons) {
+            const double angle = step * 0.05;
+            const QPointF at = c + QPointF(std::cos(angle), std::sin(angle)) * (ColourWheel::kRadius * 2.0 / 3.0);
+            QMouseEvent event(type, at, wheel->mapToGlobal(at), Qt::LeftButton, buttons, Qt::NoModifier);
+            QCoreApplication::sendEvent(wheel, &event);
+            window.repaint();
+            settle();
+        };
+        constexpr int kMoves = 120;
+        send(QEvent::MouseButtonPress, 0, Qt::LeftButton);
+        std::vector<qint64> moves;
+        for (int i = 1; i <= kMoves; ++i)
+            moves.push_back(nsOf([&] { send(QEvent::MouseMove, i, Qt::LeftButton); }));
+        send(QEvent::MouseButtonRelease, kMoves, Qt::NoButton);
+        const int rebuilds = wheel->discBuilds() - buildsBefore;
+        // The moves reached the wheel: it ends at two thirds saturation.
+        const bool followed = std::abs(wheel->saturation() - 170) <= 2;
+        constexpr double kFrameMs = 1000.0 / 60.0, kFrameHeadroomMs = kFrameMs * 2.0 / 3.0;
+        const double ms = median(moves) / 1e6;
+        const double worst = *std::max_element(moves.begin(), moves.end()) / 1e6;
+        const bool pass = followed && rebuilds == 0 && ms <= kFrameHeadroomMs;
+        allPass = allPass && pass;
+        out << "colour wheel drag: " << ms << " ms per mouse move with the window repainted (median of " << kMoves
+            << ", worst " << worst << " ms), disc rebuilt " << rebuilds << " times; target at most " << kFrameMs
+            << " ms, with headroom at most " << kFrameHeadroomMs << " ms, no rebuild: "
+            << (pass ? "PASS" : !followed ? "FAIL (the wheel did not follow the mouse)" : rebuilds > 0 ? "FAIL (disc rebuilt while dragging)" : ms <= kFrameMs ? "FAIL (headroom only)" : "FAIL")
+            << "\n";
     }
     if (!listsComplete) {
         out << "FAIL (the property sheet's scene lists are not 16 of 256 entries)\n";
