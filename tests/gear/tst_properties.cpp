@@ -267,20 +267,20 @@ void TestProperties::variablesSave()
 
 void TestProperties::variablesRoundTrip()
 {
+    // Against the simulated gear: six registers from 0x2E are its variables.
     Bench b;
-    b.useScriptedGear();
     SlaveVariables v(*b.f.context, gearTarget(), 0x06);
     v.select(SlaveVariables::MinLevel, 120);
     v.select(SlaveVariables::FadeRate, 2);
     v.save();
-    b.run(300);
-    QCOMPARE(b.scripted->registers.value(0x0530), uint16_t(120));
-    QCOMPARE(b.scripted->registers.value(0x0538), uint16_t(3));
+    b.run(3000);
+    QCOMPARE(int(b.gear().minLevel()), 120);
+    QCOMPARE(int(b.gear().fadeRate()), 3);
     // The gear is changed behind the page's back; reading shows the gear's values.
-    b.scripted->registers[0x0530] = 140;
-    b.scripted->registers[0x0538] = 12;
+    b.gear().setMinLevel(140);
+    b.gear().setFadeRate(12);
     v.read();
-    b.run(300);
+    b.run(3000);
     QCOMPARE(v.selection(SlaveVariables::MinLevel), 140);
     QCOMPARE(v.selection(SlaveVariables::FadeRate), 11);
     QCOMPARE(b.f.dbText("M2A5", "MINLEVE"), QStringLiteral("140"));
