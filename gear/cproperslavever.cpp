@@ -1,5 +1,6 @@
 #include "cproperslavever.h"
 
+#include "pagelayout.h"
 #include "slavevariables.h"
 
 #include <QComboBox>
@@ -75,14 +76,7 @@ CProperSlaveVer::CProperSlaveVer(DeviceContext &context, const CurrentTarget &ta
                        static_cast<QWidget *>(m_measured), static_cast<QWidget *>(m_presence), static_cast<QWidget *>(m_check)})
         w->setVisible(sensor);
 
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(m_read);
-    buttons->addWidget(m_save);
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(grid);
-    layout->addStretch();
-    layout->addLayout(buttons);
+    arrangePropertyPage(this, grid, m_read, m_save);
 
     connect(m_read, &QPushButton::clicked, m_logic, &SlaveVariables::read);
     connect(m_save, &QPushButton::clicked, m_logic, &SlaveVariables::save);

@@ -1,5 +1,6 @@
 #include "cproslavegroup.h"
 
+#include "pagelayout.h"
 #include "slavegroups.h"
 #include "tickdriver.h"
 
@@ -42,14 +43,7 @@ CProSlaveGroup::CProSlaveGroup(DeviceContext &context, const CurrentTarget &targ
         grid->addWidget(box, g / kBoxesPerRow, g % kBoxesPerRow);
         connect(box, &QCheckBox::clicked, this, [this, g](bool checked) { m_logic->setMember(g, checked); });
     }
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(m_read);
-    buttons->addWidget(m_save);
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(grid);
-    layout->addStretch();
-    layout->addLayout(buttons);
+    arrangePropertyPage(this, grid, m_read, m_save);
 
     connect(m_read, &QPushButton::clicked, m_logic, &SlaveGroups::read);
     connect(m_save, &QPushButton::clicked, m_logic, &SlaveGroups::save);

@@ -1,5 +1,6 @@
 #include "cproslavescene.h"
 
+#include "pagelayout.h"
 #include "propertylists.h"
 #include "slavescenes.h"
 
@@ -44,14 +45,7 @@ CProSlaveScene::CProSlaveScene(DeviceContext &context, const CurrentTarget &targ
         grid->addWidget(list, n % kRowsPerColumn, column + 1);
         connect(list, &QComboBox::activated, this, [this, n](int index) { m_logic->select(n, index); });
     }
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(m_read);
-    buttons->addWidget(m_save);
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(grid);
-    layout->addStretch();
-    layout->addLayout(buttons);
+    arrangePropertyPage(this, grid, m_read, m_save);
 
     connect(m_read, &QPushButton::clicked, m_logic, &SlaveScenes::read);
     connect(m_save, &QPushButton::clicked, m_logic, &SlaveScenes::save);
