@@ -3,6 +3,7 @@
 #include "cproperslavever.h"
 #include "cproslavegroup.h"
 #include "cproslavescene.h"
+#include "properslavedt8ver.h"
 #include "properties.h"
 
 #include <QCoreApplication>
@@ -30,6 +31,9 @@ CProperties::CProperties(DeviceContext &context, const CurrentTarget &target, QW
             break;
         case Properties::Page::Scene:
             widget = m_scene = new CProSlaveScene(context, target, m_tabs);
+            break;
+        case Properties::Page::Colour:
+            widget = m_colour = new ProperSlaveDt8Ver(context, target, m_tabs);
             break;
         default: break;
         }

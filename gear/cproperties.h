@@ -10,6 +10,7 @@ namespace lumaro {
 class CProSlaveGroup;
 class CProSlaveScene;
 class CProperSlaveVer;
+class ProperSlaveDt8Ver;
 class Properties;
 struct CurrentTarget;
 struct DeviceContext;
@@ -32,6 +33,7 @@ public:
     CProperSlaveVer *variablesPage() const { return m_variables; }
     CProSlaveGroup *groupPage() const { return m_group; }
     CProSlaveScene *scenePage() const { return m_scene; }
+    ProperSlaveDt8Ver *colourPage() const { return m_colour; }
     // Fills the pages' lists now instead of after their delay.
     void fillLists();
 
@@ -44,6 +46,7 @@ private:
     CProperSlaveVer *m_variables = nullptr;
     CProSlaveGroup *m_group = nullptr;
     CProSlaveScene *m_scene = nullptr;
+    ProperSlaveDt8Ver *m_colour = nullptr;
 };
 
 }  // namespace lumaro

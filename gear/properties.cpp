@@ -76,11 +76,11 @@ bool Properties::isAvailable(Page page)
     case Page::Variables:
     case Page::Group:
     case Page::Scene: return true;
+    case Page::Colour: return true;
     // The key, sensor and colour pages come with their own windows.
     case Page::KeyPage:
     case Page::SensorPage:
-    case Page::General:
-    case Page::Colour: break;
+    case Page::General: break;
     }
     return false;
 }
