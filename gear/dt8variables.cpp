@@ -6,6 +6,7 @@
 #include "gatewaylink.h"
 #include "logsink.h"
 #include "projectdata.h"
+#include "projectstore.h"
 #include "protocol.h"
 #include "requesterid.h"
 #include "tickdriver.h"
@@ -100,6 +101,8 @@ Dt8Variables::Dt8Variables(DeviceContext &context, const CurrentTarget &target, 
 {
     if (isGear()) {
         // A gear shows the colour its colour type features offer.
+        if (!m_ctx.data.gear(target.gateway, target.targetCode).stateKnown)
+            m_ctx.data.loadGearState(m_ctx.store, target.gateway, target.targetCode);
         const bool tc = (m_ctx.data.gear(target.gateway, target.targetCode).colourType & kColourTypeTcBit) != 0;
         m_tc = tc;
         m_rgbw = !tc;

@@ -2088,6 +2088,250 @@
     </message>
 </context>
 <context>
+    <name>ProperSlaveDt8Ver</name>
+    <message>
+        <source>RGBWAF Control</source>
+        <translation>RGBWAF 控制</translation>
+    </message>
+    <message>
+        <source>Tc Coolest</source>
+        <translation>最冷色温</translation>
+    </message>
+    <message>
+        <source>Tc Physical Coolest</source>
+        <translation>物理最冷色温</translation>
+    </message>
+    <message>
+        <source>Tc Warmest</source>
+        <translation>最暖色温</translation>
+    </message>
+    <message>
+        <source>Tc Physical Warmest</source>
+        <translation>物理最暖色温</translation>
+    </message>
+    <message>
+        <source>Gear Features/Status</source>
+        <translation>设备特性/状态</translation>
+    </message>
+    <message>
+        <source>Colour Status</source>
+        <translation>颜色状态</translation>
+    </message>
+    <message>
+        <source>Colour Type Features</source>
+        <translation>颜色类型特性</translation>
+    </message>
+    <message>
+        <source>Assigned Colour Channel 0</source>
+        <translation>通道 0 分配颜色</translation>
+    </message>
+    <message>
+        <source>Assigned Colour Channel 1</source>
+        <translation>通道 1 分配颜色</translation>
+    </message>
+    <message>
+        <source>Assigned Colour Channel 2</source>
+        <translation>通道 2 分配颜色</translation>
+    </message>
+    <message>
+        <source>Assigned Colour Channel 3</source>
+        <translation>通道 3 分配颜色</translation>
+    </message>
+    <message>
+        <source>Not colour</source>
+        <translation>无颜色</translation>
+    </message>
+    <message>
+        <source>Red</source>
+        <translation>红</translation>
+    </message>
+    <message>
+        <source>Green</source>
+        <translation>绿</translation>
+    </message>
+    <message>
+        <source>Blue</source>
+        <translation>蓝</translation>
+    </message>
+    <message>
+        <source>White</source>
+        <translation>白</translation>
+    </message>
+    <message>
+        <source>Amber</source>
+        <translation>琥珀</translation>
+    </message>
+    <message>
+        <source>Freecolour</source>
+        <translation>自由色</translation>
+    </message>
+    <message>
+        <source>control:Chnannel control</source>
+        <translation>控制:通道控制</translation>
+    </message>
+    <message>
+        <source>control:Colour control</source>
+        <translation>控制:颜色控制</translation>
+    </message>
+    <message>
+        <source>control:Normalised colour control</source>
+        <translation>控制:归一化颜色控制</translation>
+    </message>
+    <message>
+        <source>control:reserved</source>
+        <translation>控制:保留</translation>
+    </message>
+    <message>
+        <source>chn0:%d,chn1:%d,chn2:%d,chn3:%d,chn4:%d,chn 5:%d</source>
+        <translation>通道0:%d,通道1:%d,通道2:%d,通道3:%d,通道4:%d,通道5:%d</translation>
+    </message>
+    <message>
+        <source>Auto active:%d,calib suppor:%d,calib recovery suppor:%d</source>
+        <translation>自动激活:%d,支持校准:%d,支持校准恢复:%d</translation>
+    </message>
+    <message>
+        <source>xy out:%d,Tc out:%d,calib run:%d,calib OK:%d, xy:%d,Tc:%d,primaryN:%d,RGBWAF:%d</source>
+        <translation>xy 越界:%d,Tc 越界:%d,校准中:%d,校准成功:%d, xy:%d,Tc:%d,primaryN:%d,RGBWAF:%d</translation>
+    </message>
+    <message>
+        <source>xy:%d,Tc:%d,primaryN:%d,RGBWAF:%d</source>
+        <translation>xy:%d,Tc:%d,primaryN:%d,RGBWAF:%d</translation>
+    </message>
+    <message>
+        <source> Setting </source>
+        <translation> 设置 </translation>
+    </message>
+    <message>
+        <source>Read DT8 variable </source>
+        <translation>读取 DT8 变量 </translation>
+    </message>
+    <message>
+        <source>Success.</source>
+        <translation>成功。</translation>
+    </message>
+    <message>
+        <source>Variable</source>
+        <translation>变量</translation>
+    </message>
+    <message>
+        <source>Value</source>
+        <translation>值</translation>
+    </message>
+    <message>
+        <source>Remark</source>
+        <translation>备注</translation>
+    </message>
+    <message>
+        <source>Right menu operation,or double click to read</source>
+        <translation>右键菜单操作，或双击读取</translation>
+    </message>
+    <message>
+        <source>Read</source>
+        <translation>读取</translation>
+    </message>
+    <message>
+        <source>Setting</source>
+        <translation>设置</translation>
+    </message>
+    <message>
+        <source>RemoveColourScene</source>
+        <translation>删除颜色场景</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+</context>
+<context>
+    <name>TcKelvinToMirek</name>
+    <message>
+        <source> Mirek and Kelvin conversion</source>
+        <translation> 米勒德与开尔文换算</translation>
+    </message>
+    <message>
+        <source>Kelvin</source>
+        <translation>开尔文</translation>
+    </message>
+    <message>
+        <source>Mirek</source>
+        <translation>米勒德</translation>
+    </message>
+    <message>
+        <source>Value out of range,range is 15.26 - 1000000</source>
+        <translation>数值超出范围，范围为 15.26 - 1000000</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+</context>
+<context>
+    <name>CSetDt8AutoActive</name>
+    <message>
+        <source>Setting Auto Active </source>
+        <translation>设置自动激活 </translation>
+    </message>
+    <message>
+        <source>Please select the Auto Active function:</source>
+        <translation>请选择自动激活功能：</translation>
+    </message>
+    <message>
+        <source>0 (Disable)</source>
+        <translation>0 (禁用)</translation>
+    </message>
+    <message>
+        <source>1 (Enable)</source>
+        <translation>1 (启用)</translation>
+    </message>
+</context>
+<context>
+    <name>CSetRGBWColour</name>
+    <message>
+        <source>Setting RGBW cnannel colour</source>
+        <translation>设置 RGBW 通道颜色</translation>
+    </message>
+    <message>
+        <source>Please select the colour:</source>
+        <translation>请选择颜色：</translation>
+    </message>
+    <message>
+        <source>0 (No colour)</source>
+        <translation>0 (无颜色)</translation>
+    </message>
+    <message>
+        <source>1 (Red)</source>
+        <translation>1 (红)</translation>
+    </message>
+    <message>
+        <source>2 (Green)</source>
+        <translation>2 (绿)</translation>
+    </message>
+    <message>
+        <source>3 (Blue)</source>
+        <translation>3 (蓝)</translation>
+    </message>
+    <message>
+        <source>4 (White)</source>
+        <translation>4 (白)</translation>
+    </message>
+    <message>
+        <source>5 (Amber)</source>
+        <translation>5 (琥珀)</translation>
+    </message>
+    <message>
+        <source>6 (Freecolour)</source>
+        <translation>6 (自由色)</translation>
+    </message>
+</context>
+<context>
     <name>CDaliDimming</name>
     <message>
         <source>DT8 colour control</source>
