@@ -7,6 +7,11 @@
 #include "cproperties.h"
 #include "cproslavegroup.h"
 #include "cproslavescene.h"
+#include "csetdt8autoactive.h"
+#include "csetrgbwcolour.h"
+#include "dt8variables.h"
+#include "properslavedt8ver.h"
+#include "tckelvintomirek.h"
 #include "devicefixture.h"
 #include "settingcomvariable.h"
 #include "slavegroups.h"
@@ -21,6 +26,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTabWidget>
+#include <QTreeWidget>
 #include <QTimer>
 #include <QApplication>
 #include <QTest>
@@ -70,6 +76,8 @@ private slots:
     void fadeRateNoneInDialog();
     void windowsFitTheirTexts_data();
     void windowsFitTheirTexts();
+    void colourPageMenu_data();
+    void colourPageMenu();
 };
 
 void TestPropertiesSheet::tabs_data()
@@ -80,8 +88,8 @@ void TestPropertiesSheet::tabs_data()
     QTest::addColumn<bool>("readEnabled");
     QTest::newRow("M2A5 model 06") << "M2A5" << 5 << QStringList{"Variables", "Group", "Sence"} << true;
     QTest::newRow("M2G4 group: Save only") << "M2G4" << 67 << QStringList{"Variables", "Sence"} << false;
-    // A gear never read has model FF: of its colour gear pages, only the Group page is there yet.
-    QTest::newRow("M2A6 model FF") << "M2A6" << 6 << QStringList{"Group"} << true;
+    // A gear never read has model FF: the colour gear pages.
+    QTest::newRow("M2A6 model FF") << "M2A6" << 6 << QStringList{"Group", "Colour"} << true;
     QTest::newRow("M2A7 E7") << "M2A7" << 7 << QStringList{"Variables", "Group", "Sence"} << true;
     QTest::newRow("M2A8 E4: no page yet") << "M2A8" << 8 << QStringList{} << false;
 }
@@ -185,6 +193,8 @@ void TestPropertiesSheet::windowsFitTheirTexts_data()
     QTest::newRow("English, E7") << false << "M2A7" << 7;
     QTest::newRow("Chinese") << true << "M2A5" << 5;
     QTest::newRow("Chinese, E7") << true << "M2A7" << 7;
+    QTest::newRow("English, DT8") << false << "M2A6" << 6;
+    QTest::newRow("Chinese, DT8") << true << "M2A6" << 6;
 }
 
 void TestPropertiesSheet::windowsFitTheirTexts()
@@ -195,7 +205,8 @@ void TestPropertiesSheet::windowsFitTheirTexts()
     std::optional<ChineseRun> run;
     if (chinese)
         run.emplace();
-    const QString suffix = (targetCode == 7 ? QStringLiteral("-e7") : QString()) + (chinese ? QStringLiteral("-zh_CN") : QString());
+    const QString suffix = (targetCode == 7 ? QStringLiteral("-e7") : targetCode == 6 ? QStringLiteral("-dt8") : QString())
+                           + (chinese ? QStringLiteral("-zh_CN") : QString());
     DeviceFixture f(kDb, kInstallation);
     CProperties sheet(*f.context, targetOf(key, targetCode));
     sheet.fillLists();
@@ -207,6 +218,22 @@ void TestPropertiesSheet::windowsFitTheirTexts()
         if (const QString out = screenshotDir(); !out.isEmpty())
             sheet.grab().save(QDir(out).filePath(QStringLiteral("properties-%1%2.png").arg(i).arg(suffix)));
         QVERIFY2(cut.isEmpty(), qPrintable(cut.join(u'\n')));
+    }
+    if (ProperSlaveDt8Ver *colour = sheet.colourPage()) {
+        // The Colour page's three dialogs.
+        TcKelvinToMirek kelvin(153, f.prompter, &sheet);
+        CSetDt8AutoActive autoActive(1, &sheet);
+        CSetRGBWColour channel(6, &sheet);
+        for (QDialog *d : {static_cast<QDialog *>(&kelvin), static_cast<QDialog *>(&autoActive), static_cast<QDialog *>(&channel)}) {
+            d->show();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            const QStringList cut = widgetfit::cutOff(d);
+            if (const QString out = screenshotDir(); !out.isEmpty())
+                d->grab().save(QDir(out).filePath(QStringLiteral("%1%2.png").arg(d->metaObject()->className()).arg(suffix).remove(QLatin1String("lumaro::"))));
+            QVERIFY2(cut.isEmpty(), qPrintable(cut.join(u'\n')));
+            d->hide();
+        }
+        QVERIFY(colour->isVisible());
     }
 
     CommandVariable r;
@@ -242,6 +269,43 @@ void TestPropertiesSheet::windowsFitTheirTexts()
     QCOMPARE(int(dialog.logic().working().control), 1);
     if (run)
         QVERIFY_ALL_TRANSLATED(*run);
+}
+
+void TestPropertiesSheet::colourPageMenu_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<int>("targetCode");
+    QTest::addColumn<int>("number");
+    QTest::addColumn<bool>("readEnabled");
+    QTest::addColumn<bool>("settingEnabled");
+    QTest::newRow("gear, RW row 300") << "M2A6" << 6 << 300 << true << true;
+    QTest::newRow("gear, R row 301") << "M2A6" << 6 << 301 << true << false;
+    QTest::newRow("group, RW row 128: no Read") << "M2G3" << 67 << 128 << false << true;
+}
+
+void TestPropertiesSheet::colourPageMenu()
+{
+    QFETCH(QString, key);
+    QFETCH(int, targetCode);
+    QFETCH(int, number);
+    QFETCH(bool, readEnabled);
+    QFETCH(bool, settingEnabled);
+    DeviceFixture f(kDb, kInstallation);
+    f.data.rebuild(*f.store);
+    ProperSlaveDt8Ver page(*f.context, targetOf(key, targetCode));
+    QMenu *menu = page.contextMenu(number);
+    QCOMPARE(menu->actions().size(), 3);
+    QCOMPARE(menu->actions().at(0)->isEnabled(), readEnabled);
+    QCOMPARE(menu->actions().at(1)->isEnabled(), settingEnabled);
+    QVERIFY(!menu->actions().at(2)->isEnabled());   // RemoveColourScene
+    // The list shows the rows of the page mask with their values and remarks.
+    QTreeWidget *list = page.list();
+    QCOMPARE(list->topLevelItemCount(), page.logic().visibleRows().size());
+    QCOMPARE(list->topLevelItem(0)->text(ProperSlaveDt8Ver::NameColumn), Dt8Variables::nameOf(page.logic().visibleRows().first()));
+    // Double click reads a gear's row: its value cell is cleared while the read runs.
+    const int row = int(page.logic().visibleRows().indexOf(number));
+    emit list->itemDoubleClicked(list->topLevelItem(row), ProperSlaveDt8Ver::ValueColumn);
+    QCOMPARE(list->topLevelItem(row)->text(ProperSlaveDt8Ver::ValueColumn).isEmpty(), readEnabled);
 }
 
 LUMARO_TEST_MAIN(TestPropertiesSheet)
