@@ -57,7 +57,7 @@ ProperSlaveDt8Ver::ProperSlaveDt8Ver(DeviceContext &context, const CurrentTarget
     m_list->hideColumn(NumberColumn);
     m_list->hideColumn(AccessColumn);
     m_list->setContextMenuPolicy(Qt::CustomContextMenu);
-    m_list->setMinimumSize(560, 300);
+    m_list->setMinimumSize(720, 300);
     connect(m_list, &QTreeWidget::customContextMenuRequested, this, [this](const QPoint &at) {
         contextMenu(numberOf(m_list->itemAt(at)))->popup(m_list->viewport()->mapToGlobal(at));
     });
