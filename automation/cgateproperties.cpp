@@ -38,6 +38,8 @@ CGateProperties::CGateProperties(DeviceContext &context, int gateway, const QStr
     setModal(true);
     setWindowTitle(m_logic->title());
     m_tabs->setObjectName(QStringLiteral("pages"));
+    // Every tab stays in sight: the window grows to its tabs instead of scrolling them.
+    m_tabs->setUsesScrollButtons(false);
     // One driver for the pages' 200 ms steps; it sleeps while none is pending.
     m_driver = new TickDriver(GatewayPage::kTickMs,
                               {[this] { for (GatewayPage *p : m_pages) p->tick(); },

@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace lumaro {
@@ -154,9 +155,10 @@ CSettingControlPassword::CSettingControlPassword(ControlPassword &logic, QWidget
     m_new->setObjectName(QStringLiteral("newPassword"));
     m_old->setEchoMode(QLineEdit::Password);
     m_new->setEchoMode(QLineEdit::Password);
-    auto *readCurrent = new QPushButton(this);
+    // The small read button beside the old password has no caption of its own.
+    auto *readCurrent = new QToolButton(this);
     readCurrent->setObjectName(QStringLiteral("readPassword"));
-    readCurrent->setFixedSize(7, 7);
+    readCurrent->setText(QStringLiteral("..."));
     auto *oldRow = new QHBoxLayout;
     oldRow->addWidget(m_old);
     oldRow->addWidget(readCurrent);

@@ -328,7 +328,7 @@ void TestGateProperties::windowFitsItsTexts()
         for (int i = 0; i < window.tabs()->count(); ++i) {
             window.tabs()->setCurrentIndex(i);
             QCoreApplication::processEvents();
-            QCOMPARE(widgetfit::cutOff(&window), QStringList());
+            QCOMPARE(widgetfit::cutOff(&window).join(QLatin1Char('\n')), QString());
             const QString name = window.tabs()->tabText(i);
             if (!shots.isEmpty())
                 window.grab().save(QDir(shots).filePath(QStringLiteral("gateproperties-%1-%2-%3.png").arg(chinese ? "zh" : "en").arg(gateway).arg(i)));
