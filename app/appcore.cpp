@@ -86,6 +86,14 @@ void AppCore::startLoading()
     m_loader->start(QThread::HighestPriority);
 }
 
+void AppCore::applySettings(const SoftwareSettings &settings)
+{
+    m_settings = settings;
+    m_log.setKeepDays(m_settings.logDayClear);
+    if (m_poll)
+        m_poll->applySettings(m_settings);
+}
+
 void AppCore::applyPollSetting()
 {
     m_data.bus.statusPollPaused = m_settings.statusPollPaused();

@@ -40,6 +40,8 @@ public:
     // Loads the in-memory copies of db.ctt and DeviceType.ini on a worker; loaded() follows.
     void startLoading();
     bool isLoaded() const { return m_loaded; }
+    // Settings changed in the property window: they take effect at once.
+    void applySettings(const SoftwareSettings &settings);
     // NOCHECKFLAG keeps the status poll paused from the start.
     void applyPollSetting();
 

@@ -6,6 +6,7 @@
 #include "caddgateway.h"
 #include "caddgroup.h"
 #include "caddslave.h"
+#include "cgateproperties.h"
 #include "cproperties.h"
 #include "properties.h"
 #include "cdimminghost.h"
@@ -120,6 +121,7 @@ CMainFrame::CMainFrame(AppCore &core, QWidget *parent)
     connect(m_tree, &CMyTreeCtrlDevice::requestEditGear, this, &CMainFrame::openGearDialog);
     connect(m_tree, &CMyTreeCtrlDevice::requestEditGroup, this, &CMainFrame::openGroupDialog);
     connect(m_tree, &CMyTreeCtrlDevice::requestProperties, this, &CMainFrame::openPropertiesDialog);
+    connect(m_tree, &CMyTreeCtrlDevice::requestGateProperties, this, &CMainFrame::openGateProperties);
     connect(m_act.addGateway, &QAction::triggered, this, [this] { openGatewayDialog(0); });
 
     m_dimming = new CDimmingHost(m_context, this);
@@ -451,6 +453,16 @@ void CMainFrame::openPropertiesDialog(const CurrentTarget &target)
     m_propertiesDialog = &dialog;
     dialog.exec();
     m_propertiesDialog = nullptr;
+}
+
+void CMainFrame::openGateProperties(int gateway, const QString &itemText)
+{
+    if (m_gatePropertiesDialog || m_propertiesDialog)
+        return;
+    CGateProperties dialog(m_context, gateway, itemText, [this](const SoftwareSettings &s) { m_core.applySettings(s); }, this);
+    m_gatePropertiesDialog = &dialog;
+    dialog.exec();
+    m_gatePropertiesDialog = nullptr;
 }
 
 void CMainFrame::openDimming(const CurrentTarget &target, const QString &description)

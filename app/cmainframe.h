@@ -22,6 +22,7 @@ class CMyTreeCtrlDevice;
 class COutputList;
 class CPortSetting;
 class CProperties;
+class CGateProperties;
 class CScanSlave;
 class FinderTool;
 
@@ -52,6 +53,8 @@ public:
     void setSelectionDelay(int seconds);
     // The gear property sheet while it is open: its pages get the answers of their requests.
     CProperties *propertiesDialog() const { return m_propertiesDialog; }
+    // The property window of the installation or a gateway while it is open.
+    CGateProperties *gatePropertiesDialog() const { return m_gatePropertiesDialog; }
 
 signals:
     // The exit is done (saved, log written): the program should end with this status. The
@@ -77,6 +80,7 @@ private:
     void openGearDialog(const QString &fullKey);
     void openGroupDialog(int gateway, int group);
     void openPropertiesDialog(const CurrentTarget &target);
+    void openGateProperties(int gateway, const QString &itemText);
     // After the gear or scan dialogs: the gear list of that gateway, when it is the one shown.
     void refillGearList(int gateway);
     // The dimming window of a target: opened, or restored and minimised in turn.
@@ -107,6 +111,7 @@ private:
     // The open scan window: its requester gets the answers for as long as it exists.
     CScanSlave *m_scanDialog = nullptr;
     CProperties *m_propertiesDialog = nullptr;
+    CGateProperties *m_gatePropertiesDialog = nullptr;
     // The dimming windows and their 100 slots.
     CDimmingHost *m_dimming = nullptr;
 

@@ -478,11 +478,15 @@ void CMyTreeCtrlDevice::addListMenu(QMenu *menu, const DeviceNode &node)
     })->setEnabled(m_logic.isEnabled(A::RestoreFactory, node));
     menu->addAction(translated(QT_TRANSLATE_NOOP("CMyTreeCtrlDevice", "Test Addressing")), this, &CMyTreeCtrlDevice::openTestAddressing)
         ->setEnabled(m_logic.isEnabled(A::TestAddressing, node));
-    // The gear property sheet of a gear, a group or a gateway's gear folder; the root's
-    // properties are those of the whole installation, which this build does not have yet.
-    menu->addAction(translated(QT_TRANSLATE_NOOP("CMyTreeCtrlDevice", "&Properties ...")), this, [this, node] {
-        emit requestProperties(node.target());
-    })->setEnabled(node.kind != Kind::Root && node.isUnderGateway());
+    // The gear property sheet of a gear, a group or a gateway's gear folder; on the root the
+    // property window of the whole installation.
+    const QString itemText = currentItem() ? currentItem()->text(0) : QString();
+    menu->addAction(translated(QT_TRANSLATE_NOOP("CMyTreeCtrlDevice", "&Properties ...")), this, [this, node, itemText] {
+        if (node.kind == Kind::Root)
+            emit requestGateProperties(0, itemText);
+        else
+            emit requestProperties(node.target());
+    })->setEnabled(node.kind == Kind::Root || node.isUnderGateway());
 }
 
 void CMyTreeCtrlDevice::addGatewayMenu(QMenu *menu, const DeviceNode &node)
@@ -503,7 +507,9 @@ void CMyTreeCtrlDevice::addGatewayMenu(QMenu *menu, const DeviceNode &node)
             m_logic.commands().sendSequence(m_logic.currentTarget(), n, true);
         });
     }
-    menu->addAction(translated(QT_TRANSLATE_NOOP("CMyTreeCtrlDevice", "&Properties ...")))->setEnabled(false);
+    const QString itemText = currentItem() ? currentItem()->text(0) : QString();
+    menu->addAction(translated(QT_TRANSLATE_NOOP("CMyTreeCtrlDevice", "&Properties ...")), this,
+                    [this, gateway, itemText] { emit requestGateProperties(gateway, itemText); });
 }
 
 void CMyTreeCtrlDevice::deleteSelected()

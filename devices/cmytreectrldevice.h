@@ -72,6 +72,9 @@ signals:
     void requestEditGroup(int gateway, int group);
     // "&Properties ..." on a gear, a member, a group or a gear folder.
     void requestProperties(const lumaro::CurrentTarget &target);
+    // The property window of the installation (gateway 0) or of a gateway; `itemText` is the
+    // selected item's text, for the window's title.
+    void requestGateProperties(int gateway, const QString &itemText);
     // "Di&mming ..." or a double click: the dimming window of the current target, described by
     // the node's name.
     void requestDimming(const lumaro::CurrentTarget &target, const QString &description);

@@ -2551,4 +2551,374 @@
         <translation>取消</translation>
     </message>
 </context>
+<context>
+    <name>CDaliCmdDebug</name>
+    <message>
+        <source>Enable device type</source>
+        <translation>使能设备类型</translation>
+    </message>
+    <message>
+        <source>protocol</source>
+        <translation>协议</translation>
+    </message>
+    <message>
+        <source>DALI</source>
+        <translation>DALI</translation>
+    </message>
+    <message>
+        <source>dDALI</source>
+        <translation>dDALI</translation>
+    </message>
+    <message>
+        <source>eDALI</source>
+        <translation>eDALI</translation>
+    </message>
+    <message>
+        <source>Cmd type</source>
+        <translation>命令类型</translation>
+    </message>
+    <message>
+        <source>Control</source>
+        <translation>控制</translation>
+    </message>
+    <message>
+        <source>Setting(100ms send twice)</source>
+        <translation>设置(100ms内发两次)</translation>
+    </message>
+    <message>
+        <source>Query(Request data return)</source>
+        <translation>查询(要求返回数据)</translation>
+    </message>
+    <message>
+        <source>Query(Request YES/NO return)</source>
+        <translation>查询(要求返回是/否)</translation>
+    </message>
+    <message>
+        <source>Hex</source>
+        <translation>十六进制</translation>
+    </message>
+    <message>
+        <source>Code 1</source>
+        <translation>代码 1</translation>
+    </message>
+    <message>
+        <source>Code 2</source>
+        <translation>代码 2</translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation>数据</translation>
+    </message>
+    <message>
+        <source>Result</source>
+        <translation>结果</translation>
+    </message>
+    <message>
+        <source>Send</source>
+        <translation>发送</translation>
+    </message>
+    <message>
+        <source>Fill in data error.</source>
+        <translation>填写数据错误。</translation>
+    </message>
+    <message>
+        <source> command debug ... </source>
+        <translation> 命令调试 ... </translation>
+    </message>
+    <message>
+        <source> Query result ... </source>
+        <translation> 查询结果 ... </translation>
+    </message>
+    <message>
+        <source>Response failure.<byte value="xd"/>
+</source>
+        <translation>响应失败。<byte value="xd"/>
+</translation>
+    </message>
+    <message>
+        <source> OK.</source>
+        <translation> 成功。</translation>
+    </message>
+    <message>
+        <source> <byte value="xd"/>
+</source>
+        <translation> <byte value="xd"/>
+</translation>
+    </message>
+    <message>
+        <source>No Response</source>
+        <translation>无响应</translation>
+    </message>
+    <message>
+        <source>Waiting</source>
+        <translation>等待中</translation>
+    </message>
+</context>
+<context>
+    <name>CGateProperties</name>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Use status checking function</source>
+        <translation>使用状态检测功能</translation>
+    </message>
+    <message>
+        <source>Communication wait timeout</source>
+        <translation>通讯等待超时</translation>
+    </message>
+    <message>
+        <source>Current query interval</source>
+        <translation>当前查询间隔</translation>
+    </message>
+    <message>
+        <source>S(1~300)</source>
+        <translation>秒(1~300)</translation>
+    </message>
+    <message>
+        <source>Global query interval</source>
+        <translation>全局查询间隔</translation>
+    </message>
+    <message>
+        <source>M(1~60)</source>
+        <translation>分(1~60)</translation>
+    </message>
+    <message>
+        <source>Output log file is saved in days</source>
+        <translation>输出日志文件保存天数</translation>
+    </message>
+    <message>
+        <source> Read control password ... </source>
+        <translation> 读取控制密码 ... </translation>
+    </message>
+    <message>
+        <source>Input error! The contorl password is 6 bit</source>
+        <translation>输入错误！控制密码为6位</translation>
+    </message>
+    <message>
+        <source> Setting control password ... </source>
+        <translation> 设置控制密码 ... </translation>
+    </message>
+    <message>
+        <source>Old control password error!</source>
+        <translation>旧控制密码错误！</translation>
+    </message>
+    <message>
+        <source>OK.Please wait 1 minutes，device is being reconnect</source>
+        <translation>成功。请等待1分钟，设备正在重新连接</translation>
+    </message>
+    <message>
+        <source> Read group cross control ... </source>
+        <translation> 读取组跨总线控制 ... </translation>
+    </message>
+    <message>
+        <source> Setting cross control ... </source>
+        <translation> 设置跨总线控制 ... </translation>
+    </message>
+    <message>
+        <source> Read broadcast cross control ... </source>
+        <translation> 读取广播跨总线控制 ... </translation>
+    </message>
+    <message>
+        <source>Address %d</source>
+        <translation>地址 %d</translation>
+    </message>
+    <message>
+        <source>Group %d</source>
+        <translation>组 %d</translation>
+    </message>
+    <message>
+        <source>Broadcast</source>
+        <translation>广播</translation>
+    </message>
+    <message>
+        <source>Mask</source>
+        <translation>无效</translation>
+    </message>
+    <message>
+        <source>OFF</source>
+        <translation>关</translation>
+    </message>
+    <message>
+        <source>ON %d%%</source>
+        <translation>开 %d%%</translation>
+    </message>
+    <message>
+        <source>Goto Scene %d</source>
+        <translation>调用场景 %d</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>无</translation>
+    </message>
+    <message>
+        <source> Read fire fighting linkage ... </source>
+        <translation> 读取消防联动 ... </translation>
+    </message>
+    <message>
+        <source> Setting fire fighting linkage ... </source>
+        <translation> 设置消防联动 ... </translation>
+    </message>
+    <message>
+        <source>Read</source>
+        <translation>读取</translation>
+    </message>
+    <message>
+        <source>Setting</source>
+        <translation>设置</translation>
+    </message>
+    <message>
+        <source>No voltage is valid</source>
+        <translation>无电压时有效</translation>
+    </message>
+    <message>
+        <source>Effective when there is voltage</source>
+        <translation>有电压时有效</translation>
+    </message>
+    <message>
+        <source>Target:</source>
+        <translation>目标：</translation>
+    </message>
+    <message>
+        <source>Action:</source>
+        <translation>动作：</translation>
+    </message>
+    <message>
+        <source>Trigger:</source>
+        <translation>触发：</translation>
+    </message>
+    <message>
+        <source>Broadcase:</source>
+        <translation>广播：</translation>
+    </message>
+    <message>
+        <source>Check to allow cross bus control</source>
+        <translation>勾选以允许跨总线控制</translation>
+    </message>
+    <message>
+        <source>Baud rate:</source>
+        <translation>波特率：</translation>
+    </message>
+    <message>
+        <source>Parity:</source>
+        <translation>校验位：</translation>
+    </message>
+    <message>
+        <source>Stop Bit:</source>
+        <translation>停止位：</translation>
+    </message>
+    <message>
+        <source>Old control password:</source>
+        <translation>旧控制密码：</translation>
+    </message>
+    <message>
+        <source>New control password:</source>
+        <translation>新控制密码：</translation>
+    </message>
+    <message>
+        <source>(6-bit length,number + upper case letters)</source>
+        <translation>(6位长度，数字+大写字母)</translation>
+    </message>
+    <message>
+        <source>%d pcs</source>
+        <translation>%d 个</translation>
+    </message>
+    <message>
+        <source>Properties - </source>
+        <translation>属性 - </translation>
+    </message>
+    <message>
+        <source>General</source>
+        <translation>常规</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>设置</translation>
+    </message>
+    <message>
+        <source>CrossControl</source>
+        <translation>跨总线控制</translation>
+    </message>
+    <message>
+        <source>Linkage</source>
+        <translation>联动</translation>
+    </message>
+    <message>
+        <source>RS485</source>
+        <translation>RS485</translation>
+    </message>
+    <message>
+        <source>Cmd Debug</source>
+        <translation>命令调试</translation>
+    </message>
+    <message>
+        <source>TimeControl</source>
+        <translation>时间控制</translation>
+    </message>
+    <message>
+        <source>ControlPassword</source>
+        <translation>控制密码</translation>
+    </message>
+    <message>
+        <source>Slave total: </source>
+        <translation>从机总数：</translation>
+    </message>
+    <message>
+        <source>Group total: </source>
+        <translation>组总数：</translation>
+    </message>
+    <message>
+        <source>Gateway total: </source>
+        <translation>网关总数：</translation>
+    </message>
+    <message>
+        <source> OK.</source>
+        <translation> 成功。</translation>
+    </message>
+    <message>
+        <source> <byte value="xd"/>
+</source>
+        <translation> <byte value="xd"/>
+</translation>
+    </message>
+    <message>
+        <source>Response failure.<byte value="xd"/>
+</source>
+        <translation>响应失败。<byte value="xd"/>
+</translation>
+    </message>
+    <message>
+        <source>Odd</source>
+        <translation>奇校验</translation>
+    </message>
+    <message>
+        <source>Even</source>
+        <translation>偶校验</translation>
+    </message>
+    <message>
+        <source> Read rs485 parameter ... </source>
+        <translation> 读取RS485参数 ... </translation>
+    </message>
+    <message>
+        <source> Setting rs485 parameter ... </source>
+        <translation> 设置RS485参数 ... </translation>
+    </message>
+    <message>
+        <source>Separate query interval volue range:1~300</source>
+        <translation>单独查询间隔取值范围：1~300</translation>
+    </message>
+    <message>
+        <source>Global query interval volue range:1~60</source>
+        <translation>全局查询间隔取值范围：1~60</translation>
+    </message>
+    <message>
+        <source>Log file days volue range:1~9999</source>
+        <translation>日志文件天数取值范围：1~9999</translation>
+    </message>
+</context>
 </TS>

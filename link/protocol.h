@@ -87,6 +87,13 @@ inline constexpr uint16_t GroupCrossControl = 0x50E0;
 inline constexpr uint16_t FireLinkage = 0x50E2;
 inline constexpr uint16_t Rs485Parameters = 0x50E4;
 inline constexpr uint16_t Reboot = 0x50E6;
+// The same register as Reboot: the value 1 restarts the gateway, 0x00 and 0x80 set whether
+// broadcasts from another bus are passed on (bit 7), and a read gives that setting.
+inline constexpr uint16_t BroadcastCrossControl = 0x50E6;
+inline constexpr uint16_t CommandDebugFrame = 0x5062;  // write, three registers: 0 and data, code 1 and 2, device type and control
+inline constexpr uint16_t CommandDebugResult = 0x5068; // read: debugresult status (high), backward frame (low)
+inline constexpr uint16_t ControlPassword = 0x4CE6;   // three registers, six ASCII characters
+inline constexpr int ControlPasswordRegisters = 3;
 inline constexpr uint16_t DaliFrame = 0x5064;         // write: command, data, 0x06, flag; read: backward frame
 inline constexpr uint16_t ScanControl = 0x50EA;       // write: a scan mode
 inline constexpr uint16_t ScanResultsPrepare = 0x50EC;
@@ -119,6 +126,26 @@ inline constexpr uint8_t FlagTwice = 0x01;           // sent twice (commands tha
 inline constexpr uint8_t FlagAnswer = 0x02;          // a query: wait for the backward frame
 inline constexpr uint8_t BackwardFrame = 0xA5;
 }  // namespace daliframe
+
+// The control byte of a debug frame (register 0x5062) and the status of its result (0x5068).
+namespace debugcontrol {
+inline constexpr uint8_t Send = 0x80;                // always set
+inline constexpr uint8_t EDali = 0x10;               // a 24-bit eDALI frame
+inline constexpr uint8_t DDali = 0x20;               // a 24-bit dDALI frame
+inline constexpr uint8_t EnableDeviceType = 0x40;    // ENABLE DEVICE TYPE (device type byte) first
+inline constexpr uint8_t KindMask = 0x03;
+inline constexpr uint8_t Control = 0;
+inline constexpr uint8_t SendTwice = 1;              // configuration commands: twice within 100 ms
+inline constexpr uint8_t QueryData = 2;              // wait for a backward frame
+inline constexpr uint8_t QueryYesNo = 3;             // any answer on the bus is YES
+constexpr bool isQuery(uint8_t control) { return (control & KindMask) >= QueryData; }
+}  // namespace debugcontrol
+
+namespace debugresult {
+inline constexpr uint8_t Answered = 0xA5;            // the low byte holds the backward frame
+inline constexpr uint8_t NoAnswer = 0x55;
+inline constexpr uint8_t Waiting = 0x00;             // (any other value) the gateway is still at it
+}  // namespace debugresult
 
 // Bits of the gateway's status flags register (0x50FE), as the gateway list shows them.
 namespace gatewayflag {

@@ -67,6 +67,17 @@ bool StatusPoll::isPaused() const
     return m_data.bus.statusPollPaused;
 }
 
+void StatusPoll::applySettings(const SoftwareSettings &settings)
+{
+    emit scheduleChanging();
+    m_answerWaitMs = settings.comTimeout;
+    m_cyclePauseTicks = settings.allCheckThreadCount * kTicksPerMinute;
+    m_noCheck = settings.statusPollPaused();
+    // A pause of a window runs out into the new flag; otherwise it holds from now on.
+    if (!m_pauseTimer)
+        m_data.bus.statusPollPaused = m_noCheck;
+}
+
 void StatusPoll::setEnabled(bool enabled)
 {
     emit scheduleChanging();

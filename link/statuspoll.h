@@ -65,6 +65,8 @@ public:
     int quietSecondTicks() const;
     void skipSecondTicks(int ticks);
 
+    // New answer wait, cycle pause and NOCHECKFLAG, from the next request and the next cycle on.
+    void applySettings(const SoftwareSettings &settings);
     // Sets the paused flag at once; after `seconds` pause ticks it follows NOCHECKFLAG again.
     void pause(int seconds);
     // Cleared while a modal dialog that talks to gateways is open. Dialogs open one another (the

@@ -103,6 +103,18 @@ public:
                     gw.setStatusFlags(uint8_t(*v));
                 else
                     invalid(e);
+            } else if (e.key == QLatin1String("PASSWORD")) {
+                const QByteArray p = e.value.trimmed().toLatin1();
+                if (p.size() == SimGateway::kPasswordBytes)
+                    gw.setControlPassword(p);
+                else
+                    invalid(e);
+            } else if (e.key == QLatin1String("PASSWORDRESTARTMS")) {
+                constexpr int kLongestRestartMs = 600000;
+                if (const auto v = decimal(e.value, 0, kLongestRestartMs))
+                    gw.setPasswordRestartMs(*v);
+                else
+                    invalid(e);
             } else {
                 warn(e.line, QCoreApplication::translate("Installation", "unknown key %1").arg(e.key));
             }

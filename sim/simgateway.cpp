@@ -22,6 +22,11 @@ namespace target = protocol::target;
 constexpr int kMaxReadCount = (protocol::kMaxAnswer - 5) / 2;
 constexpr int kRegisterWidth = 2;   // items per register
 constexpr uint16_t kRebootValue = 1;
+constexpr uint16_t kBroadcastCrossOn = 0x80;
+constexpr uint8_t kYes = 0xFF;     // IEC 62386-102: the backward frame of a YES
+constexpr int kBaudRates = 7;      // 1200 .. 38400
+constexpr int kParities = 3;       // none, odd, even
+constexpr int kMaxStopBits = 2;
 constexpr int kClockRegisters = SimGateway::kClockBytes / 2;
 constexpr int kCenturyBase = 2000;   // the clock keeps the year modulo 100
 constexpr int kSequenceSlots = 4;
@@ -274,6 +279,15 @@ uint8_t writeClock(SimGateway &g, uint16_t v)
     return g.setClock(g.stagedClock()) ? 0 : ex::IllegalValue;
 }
 
+constexpr uint16_t passwordRegister(int k) { return uint16_t(reg::ControlPassword + kRegisterWidth * k); }
+
+template <int k>
+uint16_t readPassword(SimGateway &g)
+{
+    const QByteArray p = g.controlPassword();
+    return uint16_t(uint8_t(p.at(2 * k)) << 8 | uint8_t(p.at(2 * k + 1)));
+}
+
 // Later features add their gateway registers here.
 const GatewayRegister kGatewayRegisters[] = {
     {reg::ModelVersion, [](SimGateway &g) -> uint16_t { return g.model(); }, nullptr},
@@ -284,13 +298,18 @@ const GatewayRegister kGatewayRegisters[] = {
     {networkRegister(4), readNetwork<4>, nullptr}, {networkRegister(5), readNetwork<5>, nullptr},
     {networkRegister(6), readNetwork<6>, nullptr}, {networkRegister(7), readNetwork<7>, nullptr},
     {networkRegister(8), readNetwork<8>, nullptr}, {networkRegister(9), readNetwork<9>, nullptr},
-    {reg::Reboot, nullptr,
-     [](SimGateway &g, uint16_t v) -> uint8_t {
-         if (v != kRebootValue)
-             return ex::IllegalValue;
-         g.reboot();
-         return 0;
-     }},
+    {reg::BroadcastCrossControl, [](SimGateway &g) { return g.broadcastCrossControl(); },
+     [](SimGateway &g, uint16_t v) { return g.writeResetOrBroadcastCross(v); }},
+    {reg::GroupCrossControl, [](SimGateway &g) { return g.groupCrossControl(); },
+     [](SimGateway &g, uint16_t v) { return g.setGroupCrossControl(v); }},
+    {reg::FireLinkage, [](SimGateway &g) { return g.fireLinkage(); },
+     [](SimGateway &g, uint16_t v) { return g.setFireLinkage(v); }},
+    {reg::Rs485Parameters, [](SimGateway &g) { return g.rs485Parameters(); },
+     [](SimGateway &g, uint16_t v) { return g.setRs485Parameters(v); }},
+    // Written as three registers at once only (SimGateway::writeRegisters).
+    {passwordRegister(0), readPassword<0>, nullptr}, {passwordRegister(1), readPassword<1>, nullptr},
+    {passwordRegister(2), readPassword<2>, nullptr},
+    {reg::CommandDebugResult, [](SimGateway &g) { return g.debugResult(); }, nullptr},
     {clockRegister(0), readClock<0>, writeClock<0>}, {clockRegister(1), readClock<1>, writeClock<1>},
     {clockRegister(2), readClock<2>, writeClock<2>}, {clockRegister(3), readClock<3>, writeClock<3>},
     {reg::TimingSwitch, nullptr,
@@ -565,8 +584,108 @@ uint8_t SimGateway::sendDaliFrame(uint16_t frame, uint16_t flags)
     return 0;
 }
 
+uint8_t SimGateway::setFireLinkage(uint16_t v)
+{
+    m_fireLinkage = v;
+    return 0;
+}
+
+uint8_t SimGateway::setGroupCrossControl(uint16_t v)
+{
+    m_groupCross = v;
+    return 0;
+}
+
+uint8_t SimGateway::writeResetOrBroadcastCross(uint16_t v)
+{
+    if (v == kRebootValue) {
+        reboot();
+        return 0;
+    }
+    if (v != 0 && v != kBroadcastCrossOn)
+        return ex::IllegalValue;
+    m_broadcastCross = v;
+    return 0;
+}
+
+uint8_t SimGateway::setRs485Parameters(uint16_t v)
+{
+    const int parity = v >> 12;
+    const int stopBits = (v >> 8) & 0x0F;
+    const int baud = v & 0xFF;
+    if (parity >= kParities || stopBits < 1 || stopBits > kMaxStopBits || baud >= kBaudRates)
+        return ex::IllegalValue;
+    m_rs485 = v;
+    return 0;
+}
+
+SimGateway::Outcome SimGateway::writePassword(const std::vector<uint16_t> &values)
+{
+    constexpr char kFirstPrintable = 0x21;
+    constexpr char kLastPrintable = 0x7E;
+    if (values.size() != size_t(protocol::reg::ControlPasswordRegisters))
+        return {ex::IllegalValue, 0};
+    QByteArray password;
+    for (uint16_t v : values) {
+        password.append(char(v >> 8));
+        password.append(char(v & 0xFF));
+    }
+    for (char c : password)
+        if (c < kFirstPrintable || c > kLastPrintable)
+            return {ex::IllegalValue, 0};
+    m_password = password;
+    // The gateway answers first, then restarts its connection with the new password.
+    m_rebootLeftMs = m_passwordRestartMs;
+    return {};
+}
+
+// The gateway puts the frame on its bus at once and has the answer after the frame's answer
+// time; until then the result register reads "waiting". 24-bit frames are for input devices,
+// which this bus has none of: nobody answers them.
+SimGateway::Outcome SimGateway::sendDebugFrame(const std::vector<uint16_t> &values)
+{
+    namespace dc = protocol::debugcontrol;
+    namespace dr = protocol::debugresult;
+    if (values.size() != 3)
+        return {ex::IllegalValue, 0};
+    const auto codes = values[1];
+    const auto deviceType = uint8_t(values[2] >> 8);
+    const auto control = uint8_t(values[2] & 0xFF);
+    if ((control & dc::Send) == 0)
+        return {ex::IllegalValue, 0};
+    if (m_scan)
+        return {ex::Busy, 0};
+    int frames = 0;
+    if (control & dc::EnableDeviceType) {
+        m_bus.send(dali::special::EnableDeviceType, deviceType);
+        ++frames;
+    }
+    const uint8_t kind = control & dc::KindMask;
+    SimBus::Backward b;
+    if ((control & (dc::EDali | dc::DDali)) == 0) {
+        const auto addressByte = uint8_t(codes >> 8);
+        const auto data = uint8_t(codes & 0xFF);
+        b = kind == dc::SendTwice ? m_bus.sendTwice(addressByte, data) : m_bus.send(addressByte, data);
+    }
+    frames += kind == dc::SendTwice ? 2 : 1;
+    uint16_t result = uint16_t(dr::NoAnswer << 8);
+    if (kind == dc::QueryYesNo && b.any())
+        result = uint16_t(dr::Answered << 8 | kYes);
+    else if (kind == dc::QueryData && b.isFrame())
+        result = uint16_t(dr::Answered << 8 | b.value);
+    m_debugResult = result;
+    m_debugLeftMs = dc::isQuery(control) ? m_debugDelayMs : 0;
+    return {0, frames};
+}
+
+uint16_t SimGateway::debugResult() const
+{
+    return m_debugLeftMs > 0 ? uint16_t(protocol::debugresult::Waiting << 8) : m_debugResult;
+}
+
 void SimGateway::advance(int ms)
 {
+    m_debugLeftMs = std::max(0, m_debugLeftMs - ms);
     if (ms <= 0)
         return;
     // The scan puts its frames on the bus one after the other, each when the one before has had
@@ -733,6 +852,14 @@ SimGateway::Reply SimGateway::writeRegisters(uint8_t function, uint16_t first, c
         if (const uint8_t code = sendDaliFrame(values[0], values[1]))
             return {exception(function, code), 0};
         return {QByteArray(), values[1] & protocol::daliframe::FlagTwice ? 2 : 1};
+    }
+    if (first == reg::ControlPassword || first == reg::CommandDebugFrame) {
+        if (function != protocol::function::WriteRegisters)
+            return {exception(function, ex::IllegalValue), 0};
+        const Outcome outcome = first == reg::ControlPassword ? writePassword(values) : sendDebugFrame(values);
+        if (outcome.exception)
+            return {exception(function, outcome.exception), 0};
+        return {QByteArray(), outcome.busFrames};
     }
     if (findGatewayRegister(first)) {
         std::vector<const GatewayRegister *> regs;

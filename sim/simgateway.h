@@ -33,7 +33,16 @@ namespace gatewayflag = protocol::gatewayflag;
 //   0x50FE  status flags (low byte, gatewayflag bits)
 //   0x50CA..0x50DC  network parameters, ten registers of two bytes: IP address, default gateway,
 //           subnet mask (four bytes each, most significant first), port (high byte first), MAC
-//   0x50E6  write 1: reboot; the gateway answers, then stays silent for kRebootMs
+//   0x50E6  write 1: reboot; the gateway answers, then stays silent for kRebootMs. Write 0x00 or
+//           0x80: cross control of broadcasts off / on (bit 7); a read gives that setting
+//   0x50E0  cross control of groups, bit g = group g      0x50E2  fire linkage: target, action
+//   0x50E4  RS485 parameters: parity x 16 + stop bits (1 or 2), baud index 0..6
+//   0x4CE6..0x4CEA  control password, six ASCII characters, written as three registers at once;
+//           the gateway answers, then restarts its connection and is silent for a while
+//   0x5062  write, three registers: 0 and data, code 1 and code 2, device type and control byte
+//           (debugcontrol): one frame on the bus as the control byte says
+//   0x5068  read: result of that frame, debugresult status (high byte) and backward frame (low);
+//           "waiting" until the gateway has had the frame's answer time
 //   0x4FE6..0x4FEC  clock, four registers: 0, year % 100, month, day, hour, minute, second,
 //           weekday; it runs on with advance(); a write takes effect with its last register
 //   0x4EF6  write: timing switch, 0 / 1 timing off / on, 10 n / 10 n + 1 sequence n (1..4) off / on
@@ -91,6 +100,9 @@ public:
     static constexpr int kRebootMs = 10000;
     static constexpr int kNetworkBytes = 20;
     static constexpr int kClockBytes = 8;
+    static constexpr int kPasswordBytes = 6;
+    static constexpr int kDefaultPasswordRestartMs = 5000;
+    static constexpr int kDefaultDebugResultDelayMs = 300;
 
     explicit SimGateway(int address = 1);
 
@@ -108,6 +120,19 @@ public:
     // A rebooting gateway does not answer until its restart time has passed.
     bool isRebooting() const { return m_rebootLeftMs > 0; }
     void reboot() { m_rebootLeftMs = kRebootMs; }
+    // The gateway's own settings, as their registers hold them.
+    uint16_t fireLinkage() const { return m_fireLinkage; }
+    uint16_t groupCrossControl() const { return m_groupCross; }
+    uint16_t broadcastCrossControl() const { return m_broadcastCross; }
+    uint16_t rs485Parameters() const { return m_rs485; }
+    QByteArray controlPassword() const { return m_password; }
+    void setControlPassword(const QByteArray &password) { m_password = password.left(kPasswordBytes); }
+    // How long the gateway stays off the line after its password has changed.
+    void setPasswordRestartMs(int ms) { m_passwordRestartMs = ms; }
+    // How long the result of a debug frame reads "waiting".
+    void setDebugResultDelayMs(int ms) { m_debugDelayMs = ms; }
+    uint16_t debugResult() const;
+
     // The clock as its registers hold it: 0, year % 100, month, day, hour, minute, second, weekday.
     using ClockBytes = std::array<uint8_t, kClockBytes>;
     ClockBytes clock() const;
@@ -163,6 +188,10 @@ public:
     void rewindResults() { m_resultCursor = 0; }
     uint16_t nextResult();
     uint8_t sendDaliFrame(uint16_t frame, uint16_t flags);
+    uint8_t setFireLinkage(uint16_t v);
+    uint8_t setGroupCrossControl(uint16_t v);
+    uint8_t writeResetOrBroadcastCross(uint16_t v);
+    uint8_t setRs485Parameters(uint16_t v);
     uint16_t lastBackwardFrame() const { return m_lastBackward; }
     uint8_t dt8Selector(uint16_t value);
     uint16_t selectedDt8() const { return m_dt8Selector; }
@@ -181,6 +210,8 @@ private:
     Reply writeRegisters(uint8_t function, uint16_t first, const std::vector<uint16_t> &values);
     Outcome writeGear(uint8_t target, uint8_t firstItem, const std::vector<uint16_t> &values);
     QByteArray exception(uint8_t function, uint8_t code) const;
+    Outcome writePassword(const std::vector<uint16_t> &values);
+    Outcome sendDebugFrame(const std::vector<uint16_t> &values);
 
     int m_address;
     uint8_t m_model = kDefaultModel;
@@ -201,6 +232,16 @@ private:
     size_t m_resultCursor = 0;
     uint16_t m_lastBackward = 0;
     uint16_t m_dt8Selector = 302;
+    // Factory settings: no fire linkage action, no cross control, 9600 baud, no parity, 1 stop bit.
+    uint16_t m_fireLinkage = 0x5075;
+    uint16_t m_groupCross = 0;
+    uint16_t m_broadcastCross = 0;
+    uint16_t m_rs485 = 0x0103;
+    QByteArray m_password = QByteArrayLiteral("000000");
+    int m_passwordRestartMs = kDefaultPasswordRestartMs;
+    int m_debugDelayMs = kDefaultDebugResultDelayMs;
+    int m_debugLeftMs = 0;
+    uint16_t m_debugResult = uint16_t(protocol::debugresult::NoAnswer << 8);
 };
 
 }  // namespace lumaro::sim

@@ -372,8 +372,8 @@ void TestDeviceTree::menuEnabling_data()
     const QStringList root{"Devices"};
     const QStringList m1{"Devices", "Hall#M1"};
     QTest::newRow("root") << root << "ListMenu"
-                          << QStringList{"Add Gatewa&y ...", "&Off", "Recall M&ax Level"}
-                          << QStringList{"&Edit ...", "&Delete", "Test Addressing", "Restore factory settings", "&Properties ..."};
+                          << QStringList{"Add Gatewa&y ...", "&Off", "Recall M&ax Level", "&Properties ..."}
+                          << QStringList{"&Edit ...", "&Delete", "Test Addressing", "Restore factory settings"};
     QTest::newRow("gear folder") << QStringList{"Devices", "Hall#M1", "ControlGear#CG"} << "ListMenu"
                                  << QStringList{"Test Addressing", "&Off", "&Properties ..."}
                                  << QStringList{"&Delete", "Add Gatewa&y ...", "&Edit ..."};
@@ -385,8 +385,8 @@ void TestDeviceTree::menuEnabling_data()
                           << QStringList{"Add Gatewa&y ..."};
     QTest::newRow("group") << QStringList{"Devices", "Hall#M1", "Centre#G1"} << "ListMenu"
                            << QStringList{"&Delete", "&Properties ..."} << QStringList{"Add Gatewa&y ..."};
-    QTest::newRow("gateway") << m1 << "Gateway" << QStringList{"&Edit...", "&Delete", "&Scan Slave Gear ...", "Add &Group"}
-                             << QStringList{"&Properties ..."};
+    QTest::newRow("gateway") << m1 << "Gateway" << QStringList{"&Edit...", "&Delete", "&Scan Slave Gear ...", "Add &Group", "&Properties ..."}
+                             << QStringList{};
     QTest::newRow("ExpandControl") << QStringList{"ExpandControl"} << "ExtendGroupAdd" << QStringList{}
                                    << QStringList{"Add Expand Control"};
     QTest::newRow("extended group") << QStringList{"ExpandControl", "Floor#E0"} << "ExtendGroup"

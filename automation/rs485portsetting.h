@@ -1,0 +1,40 @@
+#pragma once
+
+#include "gatewaypage.h"
+
+#include <QStringList>
+
+namespace lumaro {
+
+// The "RS485" page: baud rate, parity and stop bits of the gateway's RS485 interface. Register
+// 0x50E4 (parity x 16 + stop bits, baud index); kept in RS485SETTING. Requester 328.
+class Rs485PortSetting final : public GatewayPage
+{
+    Q_OBJECT
+public:
+    enum Tag { ReadTag = 227, WriteTag = 228 };
+
+    Rs485PortSetting(DeviceContext &context, int gateway, QObject *parent = nullptr);
+
+    static QStringList baudTexts();
+    static QStringList parityTexts();
+    static QStringList stopBitTexts();
+    int baud() const { return m_baud; }
+    int parity() const { return m_parity; }
+    int stopBits() const { return m_stop; }
+    void select(int baud, int parity, int stopBits);
+    uint16_t value() const;
+
+    void read();
+    void setting();
+    void onAnswer(int tag, const Frame &answer) override;
+
+private:
+    void show(uint16_t value);
+    int m_baud = 0;
+    int m_parity = 0;
+    int m_stop = 0;
+    uint16_t m_written = 0;
+};
+
+}  // namespace lumaro
