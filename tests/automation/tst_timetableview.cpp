@@ -2,6 +2,7 @@
 
 #include "caddtime.h"
 #include "cmytimechildfrm.h"
+#include "cmytreectrldevice.h"
 #include "cseqedit.h"
 #include "ctsview.h"
 #include "devicefixture.h"
@@ -68,6 +69,7 @@ private slots:
     void showsTheTableAndItsHeader();
     void sequencesInTheProject();
     void deletingTheTimingTable();
+    void treeAddsSequences();
     void renaming_data();
     void renaming();
     void editorWindow_data();
@@ -257,6 +259,34 @@ void TestTimeTableView::deletingTheTimingTable()
     TimeTable table(*f.store, f.log, f.prompter);
     table.show(QStringLiteral("T0"));
     QCOMPARE(table.count(), 0);
+}
+
+void TestTimeTableView::treeAddsSequences()
+{
+    ViewFixture f;
+    CMyTreeCtrlDevice tree(*f.context);
+    tree.build();
+    QTreeWidgetItem *folder = tree.topLevelItem(2);
+    QCOMPARE(folder->child(0)->text(0), QStringLiteral("Week#T0"));
+    tree.setCurrentItem(folder);
+    std::unique_ptr<QMenu> menu(tree.createContextMenu(nullptr));
+    QCOMPARE(menu->objectName(), QStringLiteral("SEQ"));
+    QList<bool> enabled;
+    for (QAction *a : menu->actions())
+        enabled << a->isEnabled();
+    // Edit, Delete, Add Sequence, Send To on the folder.
+    QCOMPARE(enabled, (QList<bool>{false, false, true, false}));
+    menu->actions().at(2)->trigger();
+    QCOMPARE(folder = tree.topLevelItem(2), tree.topLevelItem(2));
+    QCOMPARE(folder->childCount(), 7);
+    QCOMPARE(folder->child(6)->text(0), QStringLiteral("SeqTab5#S5"));
+
+    tree.setCurrentItem(folder->child(0));
+    menu.reset(tree.createContextMenu(nullptr));
+    enabled.clear();
+    for (QAction *a : menu->actions())
+        enabled << a->isEnabled();
+    QCOMPARE(enabled, (QList<bool>{true, false, false, false}));
 }
 
 void TestTimeTableView::renaming_data()
