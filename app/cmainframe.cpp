@@ -14,6 +14,8 @@
 #include "dimmingtarget.h"
 #include "cmygatewayview.h"
 #include "cmytreectrldevice.h"
+#include "cmytimechildfrm.h"
+#include "cseqedit.h"
 #include "cscanslave.h"
 #include "findertool.h"
 #include "prompter.h"
@@ -58,6 +60,9 @@ CMainFrame::CMainFrame(AppCore &core, QWidget *parent)
     m_gearList = new CMyDeviceList(m_context);
     m_views->addWidget(m_gatewayView);
     m_views->addWidget(m_gearList);
+    // The table view's frame is made hidden with the other views and lives as long as they do.
+    m_timeFrame = new CMyTimeChildFrm(m_context);
+    m_views->addWidget(m_timeFrame);
     setCentralWidget(m_views);
     // Without a window manager to maximise it, the window still opens at a useful size.
     if (QScreen *s = screen())
@@ -122,6 +127,7 @@ CMainFrame::CMainFrame(AppCore &core, QWidget *parent)
     connect(m_tree, &CMyTreeCtrlDevice::requestEditGroup, this, &CMainFrame::openGroupDialog);
     connect(m_tree, &CMyTreeCtrlDevice::requestProperties, this, &CMainFrame::openPropertiesDialog);
     connect(m_tree, &CMyTreeCtrlDevice::requestGateProperties, this, &CMainFrame::openGateProperties);
+    connect(m_tree, &CMyTreeCtrlDevice::requestRenameTable, this, &CMainFrame::openRenameTable);
     connect(m_act.addGateway, &QAction::triggered, this, [this] { openGatewayDialog(0); });
 
     m_dimming = new CDimmingHost(m_context, this);
@@ -368,11 +374,22 @@ void CMainFrame::showView(DeviceTree::View view, const QString &key, const Curre
             m_gearList->fill(target.gateway);
         break;
     case DeviceTree::View::TableView:
+        m_gatewayView->setPollAllowed(false);
+        m_views->setCurrentWidget(m_timeFrame);
+        m_timeFrame->showTable(key);
+        break;
     case DeviceTree::View::ExtendGroupView:
-        // Their views are not part of this build; the view in front stays.
+        // Its view is not part of this build; the view in front stays.
         m_gatewayView->setPollAllowed(false);
         break;
     }
+}
+
+void CMainFrame::openRenameTable(const QString &tableId)
+{
+    CSeqEdit dialog(m_context, tableId, this);
+    connect(&dialog, &CSeqEdit::renamed, m_tree, &CMyTreeCtrlDevice::relabelSelected);
+    dialog.exec();
 }
 
 void CMainFrame::openGatewayDialog(int editGateway)

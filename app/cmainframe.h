@@ -18,6 +18,7 @@ class CDimmingHost;
 class CMyDeviceList;
 class TickDriver;
 class CMyGatewayView;
+class CMyTimeChildFrm;
 class CMyTreeCtrlDevice;
 class COutputList;
 class CPortSetting;
@@ -55,6 +56,8 @@ public:
     CProperties *propertiesDialog() const { return m_propertiesDialog; }
     // The property window of the installation or a gateway while it is open.
     CGateProperties *gatePropertiesDialog() const { return m_gatePropertiesDialog; }
+    // The table view's frame, one of the views.
+    CMyTimeChildFrm *timeFrame() const { return m_timeFrame; }
 
 signals:
     // The exit is done (saved, log written): the program should end with this status. The
@@ -81,6 +84,7 @@ private:
     void openGroupDialog(int gateway, int group);
     void openPropertiesDialog(const CurrentTarget &target);
     void openGateProperties(int gateway, const QString &itemText);
+    void openRenameTable(const QString &tableId);
     // After the gear or scan dialogs: the gear list of that gateway, when it is the one shown.
     void refillGearList(int gateway);
     // The dimming window of a target: opened, or restored and minimised in turn.
@@ -98,6 +102,7 @@ private:
     QStackedWidget *m_views = nullptr;
     CMyGatewayView *m_gatewayView = nullptr;
     CMyDeviceList *m_gearList = nullptr;
+    CMyTimeChildFrm *m_timeFrame = nullptr;
     CurrentTarget m_target;
     // The window's timers; each sleeps through the ticks that would only count down.
     TickDriver *m_selectionTimer = nullptr;   // 1 s: the selection delay

@@ -349,6 +349,33 @@ QTreeWidgetItem *CMyTreeCtrlDevice::buildExpandFolder()
     return folder;
 }
 
+void CMyTreeCtrlDevice::addSequence()
+{
+    if (m_context.store.createSequence(m_context.prompter))
+        rebuildTimingFolder();
+}
+
+void CMyTreeCtrlDevice::rebuildTimingFolder()
+{
+    if (!m_timingFolder)
+        return;
+    m_building = true;
+    const int index = indexOfTopLevelItem(m_timingFolder);
+    const bool selectedInside = currentItem() && (currentItem() == m_timingFolder || currentItem()->parent() == m_timingFolder);
+    const QString selectedText = currentItem() ? currentItem()->text(0) : QString();
+    delete takeTopLevelItem(index);
+    m_timingFolder = buildTimingFolder();
+    insertTopLevelItem(index, m_timingFolder);
+    m_timingFolder->setExpanded(true);
+    QTreeWidgetItem *select = m_timingFolder;
+    for (int i = 0; i < m_timingFolder->childCount(); ++i)
+        if (m_timingFolder->child(i)->text(0) == selectedText)
+            select = m_timingFolder->child(i);
+    m_building = false;
+    if (selectedInside)
+        setCurrentItem(select);
+}
+
 QTreeWidgetItem *CMyTreeCtrlDevice::buildTimingFolder()
 {
     const ProjectStore &store = m_context.store;
@@ -405,10 +432,13 @@ QMenu *CMyTreeCtrlDevice::createContextMenu(QWidget *parent)
         break;
     case DeviceTree::Menu::Seq: {
         menu->setObjectName(QStringLiteral("SEQ"));
-        disabled(translated(QT_TRANSLATE_NOOP("CMyTreeCtrlDevice", "&Edit...")));
+        menu->addAction(translated(QT_TRANSLATE_NOOP("CMyTreeCtrlDevice", "&Edit...")), this, [this, node] {
+            emit requestRenameTable(node.key());
+        })->setEnabled(m_logic.isEnabled(DeviceTree::Action::SeqEdit, node));
         QAction *del = menu->addAction(translated(QT_TRANSLATE_NOOP("CMyTreeCtrlDevice", "&Delete")), this, &CMyTreeCtrlDevice::deleteSelected);
         del->setEnabled(m_logic.isEnabled(DeviceTree::Action::SeqDelete, node));
-        disabled(translated(QT_TRANSLATE_NOOP("CMyTreeCtrlDevice", "Add &Sequence")));
+        menu->addAction(translated(QT_TRANSLATE_NOOP("CMyTreeCtrlDevice", "Add &Sequence")), this, &CMyTreeCtrlDevice::addSequence)
+            ->setEnabled(m_logic.isEnabled(DeviceTree::Action::SeqAddSequence, node));
         disabled(translated(QT_TRANSLATE_NOOP("CMyTreeCtrlDevice", "Send To...")));
         break;
     }

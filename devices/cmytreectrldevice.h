@@ -38,6 +38,9 @@ public:
     void refreshGateway(int gateway);
     // Replaces the display name of the selected node and keeps its key.
     void relabelSelected(const QString &name);
+    // "Add &Sequence": the first free sequence, then the timing part of the tree built again.
+    void addSequence();
+    void rebuildTimingFolder();
     // Rebuilds the member nodes of group k of gateway g from the GROUP keys of its gear and
     // expands the group node.
     void rebuildGroupMembers(int gateway, int group);
@@ -78,6 +81,8 @@ signals:
     // "Di&mming ..." or a double click: the dimming window of the current target, described by
     // the node's name.
     void requestDimming(const lumaro::CurrentTarget &target, const QString &description);
+    // "&Edit..." on a timing table or sequence: its rename dialog.
+    void requestRenameTable(const QString &tableId);
 
 protected:
     void contextMenuEvent(QContextMenuEvent *event) override;

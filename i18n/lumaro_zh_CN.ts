@@ -2921,4 +2921,240 @@
         <translation>日志文件天数取值范围：1~9999</translation>
     </message>
 </context>
+<context>
+    <name>CAddTime</name>
+    <message>
+        <source>Edit timing information</source>
+        <translation>编辑定时信息</translation>
+    </message>
+    <message>
+        <source>Add timing information</source>
+        <translation>添加定时信息</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>编辑</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>添加</translation>
+    </message>
+    <message>
+        <source>Devices</source>
+        <translation>设备</translation>
+    </message>
+    <message>
+        <source>Get fadetime</source>
+        <translation>获取渐变时间</translation>
+    </message>
+    <message>
+        <source>Get colour value</source>
+        <translation>获取颜色值</translation>
+    </message>
+    <message>
+        <source>Please add the colour / value .</source>
+        <translation>请添加颜色/数值。</translation>
+    </message>
+    <message>
+        <source>Time setting error, the time range:0.0-6553.0 Second</source>
+        <translation>时间设置错误，时间范围：0.0-6553.0 秒</translation>
+    </message>
+    <message>
+        <source>Turn off sequential execution</source>
+        <translation>关闭序列时执行</translation>
+    </message>
+    <message>
+        <source>Loading,Please wait...</source>
+        <translation>正在加载，请稍候...</translation>
+    </message>
+    <message>
+        <source>Gateway:</source>
+        <translation>网关：</translation>
+    </message>
+    <message>
+        <source>Slave:</source>
+        <translation>从机：</translation>
+    </message>
+    <message>
+        <source>Time(H:M):</source>
+        <translation>时间(时:分)：</translation>
+    </message>
+    <message>
+        <source>Time(S):</source>
+        <translation>时间(秒)：</translation>
+    </message>
+    <message>
+        <source>(Accurate to 0.1 second)</source>
+        <translation>(精确到 0.1 秒)</translation>
+    </message>
+    <message>
+        <source>Sum</source>
+        <translation>周日</translation>
+    </message>
+    <message>
+        <source>Mon</source>
+        <translation>周一</translation>
+    </message>
+    <message>
+        <source>Tue</source>
+        <translation>周二</translation>
+    </message>
+    <message>
+        <source>Wed</source>
+        <translation>周三</translation>
+    </message>
+    <message>
+        <source>Thu</source>
+        <translation>周四</translation>
+    </message>
+    <message>
+        <source>Fri</source>
+        <translation>周五</translation>
+    </message>
+    <message>
+        <source>Sat</source>
+        <translation>周六</translation>
+    </message>
+    <message>
+        <source>Week:</source>
+        <translation>星期：</translation>
+    </message>
+    <message>
+        <source>Command:</source>
+        <translation>命令：</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <source>Timing value</source>
+        <translation>定时数值</translation>
+    </message>
+</context>
+<context>
+    <name>CTSView</name>
+    <message>
+        <source>Time(S)</source>
+        <translation>时间(秒)</translation>
+    </message>
+    <message>
+        <source>Time(H:M)</source>
+        <translation>时间(时:分)</translation>
+    </message>
+    <message>
+        <source>ActiveView </source>
+        <translation>当前视图 </translation>
+    </message>
+    <message>
+        <source>Total: %1</source>
+        <translation>总数：%1</translation>
+    </message>
+    <message>
+        <source>Please select one list message.</source>
+        <translation>请选择一条列表信息。</translation>
+    </message>
+    <message>
+        <source>Are you sure to delete?</source>
+        <translation>确定要删除吗？</translation>
+    </message>
+    <message>
+        <source>Failed to write the table file %1: %2<byte value="xd"/>
+</source>
+        <translation>写入定时表文件 %1 失败：%2<byte value="xd"/>
+</translation>
+    </message>
+    <message>
+        <source>The table file %1 could not be written: %2
+The change is kept in the list only.</source>
+        <translation>无法写入定时表文件 %1：%2
+修改只保留在列表中。</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>名称</translation>
+    </message>
+    <message>
+        <source>Gateway ID</source>
+        <translation>网关 ID</translation>
+    </message>
+    <message>
+        <source>Slave ID</source>
+        <translation>从机 ID</translation>
+    </message>
+    <message>
+        <source>Command</source>
+        <translation>命令</translation>
+    </message>
+    <message>
+        <source>Week</source>
+        <translation>星期</translation>
+    </message>
+    <message>
+        <source>Colour/Value</source>
+        <translation>颜色/数值</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>添加</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>编辑</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>删除</translation>
+    </message>
+    <message>
+        <source>Insert</source>
+        <translation>插入</translation>
+    </message>
+</context>
+<context>
+    <name>CMyTimeChildFrm</name>
+    <message>
+        <source>Timing</source>
+        <translation>定时</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>添加</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>编辑</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>删除</translation>
+    </message>
+    <message>
+        <source>Insert</source>
+        <translation>插入</translation>
+    </message>
+</context>
+<context>
+    <name>CSeqEdit</name>
+    <message>
+        <source>Edit - </source>
+        <translation>编辑 - </translation>
+    </message>
+    <message>
+        <source>Name:</source>
+        <translation>名称：</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>The Name has error symbol #</source>
+        <translation>名称中含有错误符号 #</translation>
+    </message>
+</context>
 </TS>

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "timetable.h"
+
+#include <QTableView>
+
+class QMenu;
+
+namespace lumaro {
+
+struct DeviceContext;
+class TimeTableModel;
+
+// The table view: the entries of the timing table or of one sequence, seventeen columns of
+// which the codes are hidden, several rows selectable. Add, Edit, Delete and Insert open the
+// entry editor or delete; the behaviour is TimeTable's.
+class CTSView final : public QTableView
+{
+    Q_OBJECT
+public:
+    explicit CTSView(DeviceContext &context, QWidget *parent = nullptr);
+
+    TimeTable &logic() { return m_logic; }
+    void showTable(const QString &tableId);
+
+    QList<int> selectedRowList() const;
+    bool canEditOrInsert() const { return TimeTable::canEditOrInsert(int(selectedRowList().size())); }
+
+    void add();
+    void edit();
+    void deleteSelected();
+    void insert();
+    // The context menu "TimeTab".
+    QMenu *createContextMenu(QWidget *parent);
+
+signals:
+    // Edit and Insert may have changed their enabling.
+    void selectionStateChanged();
+
+protected:
+    void contextMenuEvent(QContextMenuEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+
+private:
+    void applyColumnWidths();
+
+    DeviceContext &m_context;
+    TimeTable m_logic;
+    TimeTableModel *m_model;
+};
+
+}  // namespace lumaro
