@@ -3,6 +3,7 @@
 #include "cproperslavever.h"
 #include "cproslavegroup.h"
 #include "cproslavescene.h"
+#include "cslaveverdt8sence.h"
 #include "properties.h"
 
 #include <QCoreApplication>
@@ -30,6 +31,9 @@ CProperties::CProperties(DeviceContext &context, const CurrentTarget &target, QW
             break;
         case Properties::Page::Scene:
             widget = m_scene = new CProSlaveScene(context, target, m_tabs);
+            break;
+        case Properties::Page::General:
+            widget = m_general = new CSlaveVerDT8Sence(context, target, m_tabs);
             break;
         default: break;
         }

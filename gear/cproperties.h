@@ -9,6 +9,7 @@ namespace lumaro {
 
 class CProSlaveGroup;
 class CProSlaveScene;
+class CSlaveVerDT8Sence;
 class CProperSlaveVer;
 class Properties;
 struct CurrentTarget;
@@ -32,6 +33,7 @@ public:
     CProperSlaveVer *variablesPage() const { return m_variables; }
     CProSlaveGroup *groupPage() const { return m_group; }
     CProSlaveScene *scenePage() const { return m_scene; }
+    CSlaveVerDT8Sence *generalPage() const { return m_general; }
     // Fills the pages' lists now instead of after their delay.
     void fillLists();
 
@@ -44,6 +46,7 @@ private:
     CProperSlaveVer *m_variables = nullptr;
     CProSlaveGroup *m_group = nullptr;
     CProSlaveScene *m_scene = nullptr;
+    CSlaveVerDT8Sence *m_general = nullptr;
 };
 
 }  // namespace lumaro

@@ -75,11 +75,11 @@ bool Properties::isAvailable(Page page)
     switch (page) {
     case Page::Variables:
     case Page::Group:
-    case Page::Scene: return true;
+    case Page::Scene:
+    case Page::General: return true;
     // The key, sensor and colour pages come with their own windows.
     case Page::KeyPage:
     case Page::SensorPage:
-    case Page::General:
     case Page::Colour: break;
     }
     return false;
