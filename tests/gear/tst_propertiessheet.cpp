@@ -7,7 +7,10 @@
 #include "cproperties.h"
 #include "cproslavegroup.h"
 #include "cproslavescene.h"
+#include "cslaveverdt8sence.h"
 #include "devicefixture.h"
+#include "dt8general.h"
+#include "levelscale.h"
 #include "settingcomvariable.h"
 #include "slavegroups.h"
 #include "slavescenes.h"
@@ -21,6 +24,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTimer>
 #include <QApplication>
 #include <QTest>
@@ -31,7 +35,9 @@ namespace {
 
 const char *const kDb = "[M2]\nNAME=Hall\n"
                         "[M2A5]\nNAME=Lamp\nMODEL=06\nGROUP1=TRUE\nSCENE0=10\n"
-                        "[M2A6]\nNAME=Colour\n[M2A8]\nNAME=Key\nMODEL=E4\n[M2A7]\nNAME=Sensor\nMODEL=E7\n"
+                        "[M2A6]\nNAME=Colour\nSCENE0=200\nSCENE0_TYPE=32\nSCENE0_TC=370\nSCENE1=120\nSCENE1_TYPE=128\n"
+                        "SCENE1_RED=254\nSCENE1_GREEN=180\nSCENE1_BLUE=0\nSCENE1_WHITE=40\nSCENE1_RGBWAF_MODE=64\n"
+                        "SCENE2=80\nSCENE2_TYPE=32\nSCENE2_TC=153\nPOWERONLEVE_TYPE=32\nPOWERONLEVE_TC=500\n[M2A8]\nNAME=Key\nMODEL=E4\n[M2A7]\nNAME=Sensor\nMODEL=E7\n"
                         "[M2G3]\nNAME=Row\n[M2G4]\nNAME=Spots\nMODEL=06\n";
 const char *const kInstallation = "[M2A5]\nGROUPS=1\n";
 
@@ -68,6 +74,8 @@ private slots:
     void treeOpensProperties_data();
     void treeOpensProperties();
     void fadeRateNoneInDialog();
+    void generalPage_data();
+    void generalPage();
     void windowsFitTheirTexts_data();
     void windowsFitTheirTexts();
 };
@@ -80,8 +88,8 @@ void TestPropertiesSheet::tabs_data()
     QTest::addColumn<bool>("readEnabled");
     QTest::newRow("M2A5 model 06") << "M2A5" << 5 << QStringList{"Variables", "Group", "Sence"} << true;
     QTest::newRow("M2G4 group: Save only") << "M2G4" << 67 << QStringList{"Variables", "Sence"} << false;
-    // A gear never read has model FF: of its colour gear pages, only the Group page is there yet.
-    QTest::newRow("M2A6 model FF") << "M2A6" << 6 << QStringList{"Group"} << true;
+    // A gear never read has model FF: the colour gear pages.
+    QTest::newRow("M2A6 model FF") << "M2A6" << 6 << QStringList{"General", "Group"} << true;
     QTest::newRow("M2A7 E7") << "M2A7" << 7 << QStringList{"Variables", "Group", "Sence"} << true;
     QTest::newRow("M2A8 E4: no page yet") << "M2A8" << 8 << QStringList{} << false;
 }
@@ -176,6 +184,55 @@ void TestPropertiesSheet::fadeRateNoneInDialog()
     QCOMPARE(int(dialog.record().value), 1);
 }
 
+void TestPropertiesSheet::generalPage_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<int>("targetCode");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QList<bool>>("enabled");   // Read, Setting, RemoveColourScene
+    QTest::newRow("gear, scene 0") << "M2A6" << 6 << 0 << QList<bool>{true, true, true};
+    QTest::newRow("gear, Max Level: no removal") << "M2A6" << 6 << 18 << QList<bool>{true, true, false};
+    QTest::newRow("group, scene 15: no Read") << "M2G3" << 67 << 15 << QList<bool>{false, true, true};
+}
+
+void TestPropertiesSheet::generalPage()
+{
+    QFETCH(QString, key);
+    QFETCH(int, targetCode);
+    QFETCH(int, row);
+    QFETCH(QList<bool>, enabled);
+    DeviceFixture f(kDb, kInstallation);
+    CProperties sheet(*f.context, targetOf(key, targetCode));
+    CSlaveVerDT8Sence *page = sheet.generalPage();
+    QVERIFY(page);
+    std::unique_ptr<QMenu> menu(page->createContextMenu(row, nullptr));
+    QStringList texts;
+    QList<bool> states;
+    for (QAction *a : menu->actions()) {
+        texts << a->text();
+        states << a->isEnabled();
+    }
+    QCOMPARE(texts, (QStringList{"Read", "Setting", "RemoveColourScene"}));
+    QCOMPARE(states, enabled);
+
+    // "Setting" opens the dialog on the row's record with kind = row; the edited record goes out.
+    int kind = -1;
+    CommandVariable opened;
+    page->setSettingOpener([&](const QString &, const CommandVariable &record, int k) -> std::optional<CommandVariable> {
+        kind = k;
+        opened = record;
+        CommandVariable edited = record;
+        edited.value = 77;
+        return edited;
+    });
+    const CommandVariable before = page->logic().record(row);
+    menu->actions().at(1)->trigger();
+    QCOMPARE(kind, row);
+    QCOMPARE(opened, before);
+    QCOMPARE(page->list()->item(row, CSlaveVerDT8Sence::ValueColumn)->text(), QStringLiteral("77"));
+    QCOMPARE(page->logic().chainRow(), row);
+}
+
 void TestPropertiesSheet::windowsFitTheirTexts_data()
 {
     QTest::addColumn<bool>("chinese");
@@ -185,6 +242,8 @@ void TestPropertiesSheet::windowsFitTheirTexts_data()
     QTest::newRow("English, E7") << false << "M2A7" << 7;
     QTest::newRow("Chinese") << true << "M2A5" << 5;
     QTest::newRow("Chinese, E7") << true << "M2A7" << 7;
+    QTest::newRow("English, DT8") << false << "M2A6" << 6;
+    QTest::newRow("Chinese, DT8") << true << "M2A6" << 6;
 }
 
 void TestPropertiesSheet::windowsFitTheirTexts()
@@ -195,7 +254,8 @@ void TestPropertiesSheet::windowsFitTheirTexts()
     std::optional<ChineseRun> run;
     if (chinese)
         run.emplace();
-    const QString suffix = (targetCode == 7 ? QStringLiteral("-e7") : QString()) + (chinese ? QStringLiteral("-zh_CN") : QString());
+    const QString suffix = (targetCode == 7 ? QStringLiteral("-e7") : targetCode == 6 ? QStringLiteral("-dt8") : QString())
+                           + (chinese ? QStringLiteral("-zh_CN") : QString());
     DeviceFixture f(kDb, kInstallation);
     CProperties sheet(*f.context, targetOf(key, targetCode));
     sheet.fillLists();
@@ -207,6 +267,20 @@ void TestPropertiesSheet::windowsFitTheirTexts()
         if (const QString out = screenshotDir(); !out.isEmpty())
             sheet.grab().save(QDir(out).filePath(QStringLiteral("properties-%1%2.png").arg(i).arg(suffix)));
         QVERIFY2(cut.isEmpty(), qPrintable(cut.join(u'\n')));
+    }
+
+    if (CSlaveVerDT8Sence *general = sheet.generalPage()) {
+        // The Tc cell in its preset face, the RGBWAF cell in its linear colour, each with the
+        // inverted colour for the text.
+        const QTableWidgetItem *tc = general->list()->item(0, CSlaveVerDT8Sence::ColourColumn);
+        QCOMPARE(tc->text(), QStringLiteral("TC,370(2702K)"));
+        QCOMPARE(tc->background().color(), QColor(241, 221, 162));
+        QCOMPARE(tc->foreground().color(), QColor(14, 34, 93));
+        const QTableWidgetItem *rgb = general->list()->item(1, CSlaveVerDT8Sence::ColourColumn);
+        QCOMPARE(rgb->text(), QStringLiteral("RGBWAF,R:254,G:180,B:0,W:40,Control:64"));
+        QCOMPARE(rgb->background().color(), QColor(254, levelscale::linearValue(180), 0));
+        QVERIFY(general->list()->isColumnHidden(CSlaveVerDT8Sence::NumberColumn));
+        QVERIFY(general->list()->isColumnHidden(CSlaveVerDT8Sence::AccessColumn));
     }
 
     CommandVariable r;
