@@ -110,7 +110,7 @@ void Dt8General::loadRow(int row)
         r.control = uint8_t(numberOr(readKey(keyOf(row, kModeKey), QString()), kDefaultMode, 255));
         uint8_t *channels[] = {&r.red, &r.green, &r.blue, &r.white};
         for (size_t c = 0; c < kChannelKeys.size(); ++c)
-            *channels[c] = uint8_t(numberOr(readKey(keyOf(int(row), kChannelKeys[c]), QString()), CommandVariable::kMask, 255));
+            *channels[c] = uint8_t(numberOr(readKey(keyOf(row, kChannelKeys[c]), QString()), CommandVariable::kMask, 255));
     }
     m_rows[size_t(row)] = r;
     m_shown[size_t(row)] = r.value;
