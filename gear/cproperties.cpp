@@ -4,6 +4,7 @@
 #include "cproslavegroup.h"
 #include "cproslavescene.h"
 #include "properslavedt8ver.h"
+#include "cslaveverdt8sence.h"
 #include "properties.h"
 
 #include <QCoreApplication>
@@ -34,6 +35,9 @@ CProperties::CProperties(DeviceContext &context, const CurrentTarget &target, QW
             break;
         case Properties::Page::Colour:
             widget = m_colour = new ProperSlaveDt8Ver(context, target, m_tabs);
+            break;
+        case Properties::Page::General:
+            widget = m_general = new CSlaveVerDT8Sence(context, target, m_tabs);
             break;
         default: break;
         }

@@ -9,6 +9,7 @@ namespace lumaro {
 
 class CProSlaveGroup;
 class CProSlaveScene;
+class CSlaveVerDT8Sence;
 class CProperSlaveVer;
 class ProperSlaveDt8Ver;
 class Properties;
@@ -34,6 +35,7 @@ public:
     CProSlaveGroup *groupPage() const { return m_group; }
     CProSlaveScene *scenePage() const { return m_scene; }
     ProperSlaveDt8Ver *colourPage() const { return m_colour; }
+    CSlaveVerDT8Sence *generalPage() const { return m_general; }
     // Fills the pages' lists now instead of after their delay.
     void fillLists();
 
@@ -47,6 +49,7 @@ private:
     CProSlaveGroup *m_group = nullptr;
     CProSlaveScene *m_scene = nullptr;
     ProperSlaveDt8Ver *m_colour = nullptr;
+    CSlaveVerDT8Sence *m_general = nullptr;
 };
 
 }  // namespace lumaro

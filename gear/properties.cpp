@@ -75,12 +75,12 @@ bool Properties::isAvailable(Page page)
     switch (page) {
     case Page::Variables:
     case Page::Group:
-    case Page::Scene: return true;
+    case Page::Scene:
+    case Page::General:
     case Page::Colour: return true;
-    // The key, sensor and colour pages come with their own windows.
+    // The key and sensor pages come with their own windows.
     case Page::KeyPage:
-    case Page::SensorPage:
-    case Page::General: break;
+    case Page::SensorPage: break;
     }
     return false;
 }

@@ -3157,4 +3157,105 @@ The change is kept in the list only.</source>
         <translation>名称中含有错误符号 #</translation>
     </message>
 </context>
+<context>
+    <name>CSlaveVerDT8Sence</name>
+    <message>
+        <source>Scene %1</source>
+        <translation>场景 %1</translation>
+    </message>
+    <message>
+        <source>Power On Level</source>
+        <translation>上电亮度</translation>
+    </message>
+    <message>
+        <source>System Failure Level</source>
+        <translation>系统故障亮度</translation>
+    </message>
+    <message>
+        <source>Max Level</source>
+        <translation>最大亮度</translation>
+    </message>
+    <message>
+        <source>Min Level</source>
+        <translation>最小亮度</translation>
+    </message>
+    <message>
+        <source>Fade Time</source>
+        <translation>渐变时间</translation>
+    </message>
+    <message>
+        <source>Fade Rate</source>
+        <translation>渐变速率</translation>
+    </message>
+    <message>
+        <source> Remove scene%d ... </source>
+        <translation> 移除场景%d ... </translation>
+    </message>
+    <message>
+        <source>Read variable </source>
+        <translation>读取变量 </translation>
+    </message>
+    <message>
+        <source>Read colour type </source>
+        <translation>读取颜色类型 </translation>
+    </message>
+    <message>
+        <source>Read colour level </source>
+        <translation>读取颜色值 </translation>
+    </message>
+    <message>
+        <source>Set variable colour </source>
+        <translation>设置变量颜色 </translation>
+    </message>
+    <message>
+        <source>Set variable value </source>
+        <translation>设置变量值 </translation>
+    </message>
+    <message>
+        <source>Success.</source>
+        <translation>成功。</translation>
+    </message>
+    <message>
+        <source> Success.<byte value="xd"/>
+</source>
+        <translation> 成功。<byte value="xd"/>
+</translation>
+    </message>
+    <message>
+        <source>Right menu operation,or double click to read</source>
+        <translation>右键菜单操作，或双击读取</translation>
+    </message>
+    <message>
+        <source>Number</source>
+        <translation>编号</translation>
+    </message>
+    <message>
+        <source>Variable</source>
+        <translation>变量</translation>
+    </message>
+    <message>
+        <source>Value</source>
+        <translation>值</translation>
+    </message>
+    <message>
+        <source>Access</source>
+        <translation>访问</translation>
+    </message>
+    <message>
+        <source>Colour</source>
+        <translation>颜色</translation>
+    </message>
+    <message>
+        <source>Read</source>
+        <translation>读取</translation>
+    </message>
+    <message>
+        <source>Setting</source>
+        <translation>设置</translation>
+    </message>
+    <message>
+        <source>RemoveColourScene</source>
+        <translation>移除颜色场景</translation>
+    </message>
+</context>
 </TS>

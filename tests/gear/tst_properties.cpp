@@ -138,10 +138,10 @@ void TestProperties::pagesByModel_data()
     QTest::newRow("06 broadcast") << "06" << 80 << QList<Page>{Page::Variables, Page::Scene}
                                   << QList<Page>{Page::Variables, Page::Scene};
     QTest::newRow("FF gear (never read)") << "FF" << 5 << QList<Page>{Page::General, Page::Group, Page::Colour}
-                                          << QList<Page>{Page::Group, Page::Colour};
+                                          << QList<Page>{Page::General, Page::Group, Page::Colour};
     QTest::newRow("missing MODEL: FF") << "" << 5 << QList<Page>{Page::General, Page::Group, Page::Colour}
-                                       << QList<Page>{Page::Group, Page::Colour};
-    QTest::newRow("08 group") << "08" << 70 << QList<Page>{Page::General, Page::Colour} << QList<Page>{Page::Colour};
+                                       << QList<Page>{Page::General, Page::Group, Page::Colour};
+    QTest::newRow("08 group") << "08" << 70 << QList<Page>{Page::General, Page::Colour} << QList<Page>{Page::General, Page::Colour};
     QTest::newRow("E7 gear: sensor form") << "E7" << 5 << ordinary << ordinary;
     QTest::newRow("E8 gear") << "E8" << 5 << QList<Page>{Page::SensorPage, Page::Group, Page::Scene}
                              << QList<Page>{Page::Group, Page::Scene};
@@ -149,7 +149,7 @@ void TestProperties::pagesByModel_data()
     QTest::newRow("e0 lower case") << "e0" << 5 << QList<Page>{Page::KeyPage} << QList<Page>{};
     QTest::newRow("0601: first byte") << "0601" << 5 << ordinary << ordinary;
     QTest::newRow("not hexadecimal: FF") << "zz" << 5 << QList<Page>{Page::General, Page::Group, Page::Colour}
-                                         << QList<Page>{Page::Group, Page::Colour};
+                                         << QList<Page>{Page::General, Page::Group, Page::Colour};
 }
 
 void TestProperties::pagesByModel()

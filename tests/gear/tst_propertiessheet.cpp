@@ -12,7 +12,10 @@
 #include "dt8variables.h"
 #include "properslavedt8ver.h"
 #include "tckelvintomirek.h"
+#include "cslaveverdt8sence.h"
 #include "devicefixture.h"
+#include "dt8general.h"
+#include "levelscale.h"
 #include "settingcomvariable.h"
 #include "slavegroups.h"
 #include "slavescenes.h"
@@ -27,6 +30,7 @@
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTreeWidget>
+#include <QTableWidget>
 #include <QTimer>
 #include <QApplication>
 #include <QTest>
@@ -37,7 +41,9 @@ namespace {
 
 const char *const kDb = "[M2]\nNAME=Hall\n"
                         "[M2A5]\nNAME=Lamp\nMODEL=06\nGROUP1=TRUE\nSCENE0=10\n"
-                        "[M2A6]\nNAME=Colour\n[M2A8]\nNAME=Key\nMODEL=E4\n[M2A7]\nNAME=Sensor\nMODEL=E7\n"
+                        "[M2A6]\nNAME=Colour\nSCENE0=200\nSCENE0_TYPE=32\nSCENE0_TC=370\nSCENE1=120\nSCENE1_TYPE=128\n"
+                        "SCENE1_RED=254\nSCENE1_GREEN=180\nSCENE1_BLUE=0\nSCENE1_WHITE=40\nSCENE1_RGBWAF_MODE=64\n"
+                        "SCENE2=80\nSCENE2_TYPE=32\nSCENE2_TC=153\nPOWERONLEVE_TYPE=32\nPOWERONLEVE_TC=500\n[M2A8]\nNAME=Key\nMODEL=E4\n[M2A7]\nNAME=Sensor\nMODEL=E7\n"
                         "[M2G3]\nNAME=Row\n[M2G4]\nNAME=Spots\nMODEL=06\n";
 const char *const kInstallation = "[M2A5]\nGROUPS=1\n";
 
@@ -74,6 +80,8 @@ private slots:
     void treeOpensProperties_data();
     void treeOpensProperties();
     void fadeRateNoneInDialog();
+    void generalPage_data();
+    void generalPage();
     void windowsFitTheirTexts_data();
     void windowsFitTheirTexts();
     void colourPageMenu_data();
@@ -89,7 +97,7 @@ void TestPropertiesSheet::tabs_data()
     QTest::newRow("M2A5 model 06") << "M2A5" << 5 << QStringList{"Variables", "Group", "Sence"} << true;
     QTest::newRow("M2G4 group: Save only") << "M2G4" << 67 << QStringList{"Variables", "Sence"} << false;
     // A gear never read has model FF: the colour gear pages.
-    QTest::newRow("M2A6 model FF") << "M2A6" << 6 << QStringList{"Group", "Colour"} << true;
+    QTest::newRow("M2A6 model FF") << "M2A6" << 6 << QStringList{"General", "Group", "Colour"} << true;
     QTest::newRow("M2A7 E7") << "M2A7" << 7 << QStringList{"Variables", "Group", "Sence"} << true;
     QTest::newRow("M2A8 E4: no page yet") << "M2A8" << 8 << QStringList{} << false;
 }
@@ -184,6 +192,55 @@ void TestPropertiesSheet::fadeRateNoneInDialog()
     QCOMPARE(int(dialog.record().value), 1);
 }
 
+void TestPropertiesSheet::generalPage_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<int>("targetCode");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QList<bool>>("enabled");   // Read, Setting, RemoveColourScene
+    QTest::newRow("gear, scene 0") << "M2A6" << 6 << 0 << QList<bool>{true, true, true};
+    QTest::newRow("gear, Max Level: no removal") << "M2A6" << 6 << 18 << QList<bool>{true, true, false};
+    QTest::newRow("group, scene 15: no Read") << "M2G3" << 67 << 15 << QList<bool>{false, true, true};
+}
+
+void TestPropertiesSheet::generalPage()
+{
+    QFETCH(QString, key);
+    QFETCH(int, targetCode);
+    QFETCH(int, row);
+    QFETCH(QList<bool>, enabled);
+    DeviceFixture f(kDb, kInstallation);
+    CProperties sheet(*f.context, targetOf(key, targetCode));
+    CSlaveVerDT8Sence *page = sheet.generalPage();
+    QVERIFY(page);
+    std::unique_ptr<QMenu> menu(page->createContextMenu(row, nullptr));
+    QStringList texts;
+    QList<bool> states;
+    for (QAction *a : menu->actions()) {
+        texts << a->text();
+        states << a->isEnabled();
+    }
+    QCOMPARE(texts, (QStringList{"Read", "Setting", "RemoveColourScene"}));
+    QCOMPARE(states, enabled);
+
+    // "Setting" opens the dialog on the row's record with kind = row; the edited record goes out.
+    int kind = -1;
+    CommandVariable opened;
+    page->setSettingOpener([&](const QString &, const CommandVariable &record, int k) -> std::optional<CommandVariable> {
+        kind = k;
+        opened = record;
+        CommandVariable edited = record;
+        edited.value = 77;
+        return edited;
+    });
+    const CommandVariable before = page->logic().record(row);
+    menu->actions().at(1)->trigger();
+    QCOMPARE(kind, row);
+    QCOMPARE(opened, before);
+    QCOMPARE(page->list()->item(row, CSlaveVerDT8Sence::ValueColumn)->text(), QStringLiteral("77"));
+    QCOMPARE(page->logic().chainRow(), row);
+}
+
 void TestPropertiesSheet::windowsFitTheirTexts_data()
 {
     QTest::addColumn<bool>("chinese");
@@ -234,6 +291,20 @@ void TestPropertiesSheet::windowsFitTheirTexts()
             d->hide();
         }
         QVERIFY(colour->isVisible());
+    }
+
+    if (CSlaveVerDT8Sence *general = sheet.generalPage()) {
+        // The Tc cell in its preset face, the RGBWAF cell in its linear colour, each with the
+        // inverted colour for the text.
+        const QTableWidgetItem *tc = general->list()->item(0, CSlaveVerDT8Sence::ColourColumn);
+        QCOMPARE(tc->text(), QStringLiteral("TC,370(2702K)"));
+        QCOMPARE(tc->background().color(), QColor(241, 221, 162));
+        QCOMPARE(tc->foreground().color(), QColor(14, 34, 93));
+        const QTableWidgetItem *rgb = general->list()->item(1, CSlaveVerDT8Sence::ColourColumn);
+        QCOMPARE(rgb->text(), QStringLiteral("RGBWAF,R:254,G:180,B:0,W:40,Control:64"));
+        QCOMPARE(rgb->background().color(), QColor(254, levelscale::linearValue(180), 0));
+        QVERIFY(general->list()->isColumnHidden(CSlaveVerDT8Sence::NumberColumn));
+        QVERIFY(general->list()->isColumnHidden(CSlaveVerDT8Sence::AccessColumn));
     }
 
     CommandVariable r;
