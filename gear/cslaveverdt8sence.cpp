@@ -11,6 +11,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <cstdlib>
+
 namespace lumaro {
 
 namespace {
@@ -24,6 +26,24 @@ const QColor kReadWriteBackground(255, 255, 225);
 constexpr int kNameWidth = 150;
 constexpr int kValueWidth = 70;
 constexpr int kColourWidth = 300;
+
+int lumaOf(const QColor &c)
+{
+    return (299 * c.red() + 587 * c.green() + 114 * c.blue()) / 1000;
+}
+
+// The text of a colour cell is drawn in the inverted colour of the cell. Mid-tone cells invert
+// to about their own brightness (the blue of 6500 K to a brown) and the text would vanish, so
+// there it is black or white instead.
+QColor textColourOn(const QColor &background)
+{
+    constexpr int kMinLumaDifference = 100;
+    constexpr int kMidLuma = 128;
+    const QColor inverted(255 - background.red(), 255 - background.green(), 255 - background.blue());
+    if (std::abs(lumaOf(inverted) - lumaOf(background)) >= kMinLumaDifference)
+        return inverted;
+    return lumaOf(background) >= kMidLuma ? QColor(Qt::black) : QColor(Qt::white);
+}
 }  // namespace
 
 CSlaveVerDT8Sence::CSlaveVerDT8Sence(DeviceContext &context, const CurrentTarget &target, QWidget *parent)
@@ -134,8 +154,9 @@ void CSlaveVerDT8Sence::showState()
         QTableWidgetItem *colour = m_list->item(row, ColourColumn);
         colour->setText(m_logic->colourText(row));
         if (const auto c = m_logic->cellColour(row)) {
-            colour->setBackground(QColor(c->red, c->green, c->blue));
-            colour->setForeground(QColor(255 - c->red, 255 - c->green, 255 - c->blue));
+            const QColor background(c->red, c->green, c->blue);
+            colour->setBackground(background);
+            colour->setForeground(textColourOn(background));
         } else {
             colour->setData(Qt::BackgroundRole, QVariant());
             colour->setData(Qt::ForegroundRole, QVariant());

@@ -295,7 +295,8 @@ void TestPropertiesSheet::windowsFitTheirTexts()
 
     if (CSlaveVerDT8Sence *general = sheet.generalPage()) {
         // The Tc cell in its preset face, the RGBWAF cell in its linear colour, each with the
-        // inverted colour for the text.
+        // inverted colour for the text; black on a mid-tone face, which inverts to about its own
+        // brightness.
         const QTableWidgetItem *tc = general->list()->item(0, CSlaveVerDT8Sence::ColourColumn);
         QCOMPARE(tc->text(), QStringLiteral("TC,370(2702K)"));
         QCOMPARE(tc->background().color(), QColor(241, 221, 162));
@@ -303,6 +304,9 @@ void TestPropertiesSheet::windowsFitTheirTexts()
         const QTableWidgetItem *rgb = general->list()->item(1, CSlaveVerDT8Sence::ColourColumn);
         QCOMPARE(rgb->text(), QStringLiteral("RGBWAF,R:254,G:180,B:0,W:40,Control:64"));
         QCOMPARE(rgb->background().color(), QColor(254, levelscale::linearValue(180), 0));
+        const QTableWidgetItem *coolTc = general->list()->item(2, CSlaveVerDT8Sence::ColourColumn);
+        QCOMPARE(coolTc->text(), QStringLiteral("TC,153(6535K)"));
+        QCOMPARE(coolTc->foreground().color(), QColor(Qt::black));
         QVERIFY(general->list()->isColumnHidden(CSlaveVerDT8Sence::NumberColumn));
         QVERIFY(general->list()->isColumnHidden(CSlaveVerDT8Sence::AccessColumn));
     }
