@@ -6,9 +6,10 @@
 // reported. Target: at most 100 ms per window; it must hold with a third of headroom, at most
 // 67 ms, to hold on slower machines too.
 //
-// Windows: the dimming window of a colour gear, its Tc and colour windows (live), and the
-// property sheet of an ordinary gear (Variables, Group and Sence pages, the Sence page with its
-// sixteen 256-entry scene lists).
+// Windows: the dimming window of a colour gear, its Tc and colour windows (live), the property
+// sheet of an ordinary gear (Variables, Group and Sence pages, the Sence page with its sixteen
+// 256-entry scene lists), and the property sheet of a colour gear (General, Group and Colour
+// pages, scenes with stored colours).
 // Also a drag across the colour window's wheel: the busy time of each mouse move until the
 // window is repainted, against one frame at 60 Hz (16.7 ms), and that the drag never rebuilds
 // the wheel's disc image.
@@ -67,7 +68,10 @@ public:
 
 // Gateway 1 with a colour gear (5) and an ordinary gear (6) in group 2, scenes set.
 const char *const kDb = "[B0]\r\nCOM=0\r\n[M1]\r\nNAME=Hall\r\n[M1G2]\r\nNAME=Lights\r\n"
-                        "[M1A5]\r\nNAME=Door\r\nMODEL=08\r\nGROUP2=TRUE\r\n"
+                        "[M1A5]\r\nNAME=Door\r\nMODEL=08\r\nCOLOUR_TYPE=226\r\nGROUP2=TRUE\r\n"
+                        "SCENE0=200\r\nSCENE0_TYPE=32\r\nSCENE0_TC=370\r\nSCENE1=120\r\nSCENE1_TYPE=128\r\n"
+                        "SCENE1_RED=254\r\nSCENE1_GREEN=180\r\nSCENE1_BLUE=0\r\nSCENE1_WHITE=40\r\n"
+                        "POWERONLEVE=254\r\nPOWERONLEVE_TYPE=32\r\nPOWERONLEVE_TC=500\r\nDT8VER_128=153\r\n"
                         "[M1A6]\r\nNAME=Desk\r\nMODEL=06\r\nGROUP2=TRUE\r\nSCENE0=10\r\nSCENE3=254\r\n";
 
 // Everything that is still posted (layout requests, show and paint events, deferred deletes).
@@ -165,6 +169,10 @@ int main(int argc, char **argv)
     ordinaryGear.gateway = 1;
     ordinaryGear.targetCode = 6;
     ordinaryGear.label = QStringLiteral("M1A6");
+    CurrentTarget dt8Gear;
+    dt8Gear.gateway = 1;
+    dt8Gear.targetCode = 5;
+    dt8Gear.label = QStringLiteral("M1A5");
 
     // The sheet is complete only with its sixteen scene lists of 256 entries.
     bool listsComplete = true;
@@ -173,6 +181,12 @@ int main(int argc, char **argv)
             w.findChildren<QComboBox *>(QRegularExpression(QStringLiteral("^scene\\d+$")));
         listsComplete = listsComplete && lists.size() == 16 &&
                         std::all_of(lists.begin(), lists.end(), [](QComboBox *l) { return l->count() == 256; });
+    };
+
+    // The colour gear's sheet is complete with its General and Colour pages.
+    bool colourSheetComplete = true;
+    const auto checkColourSheet = [&colourSheetComplete](CProperties &w) {
+        colourSheetComplete = colourSheetComplete && w.generalPage() && w.colourPage() && w.tabs()->count() == 3;
     };
 
     struct Case {
@@ -230,6 +244,30 @@ int main(int argc, char **argv)
                  (void)w->grab();
              });
              checkSceneLists(*w);
+             delete w;
+             settle();
+             return f;
+         }},
+        {"property sheet (colour gear)", [&] {
+             return openOnce<CProperties>(
+                 [&] {
+                     auto *w = new CProperties(context, dt8Gear);
+                     complete(*w);
+                     return w;
+                 },
+                 {}, checkColourSheet);
+         }},
+        // Then the operator turns to its Colour page.
+        {"property sheet (colour gear), Colour page turned to", [&] {
+             auto *w = new CProperties(context, dt8Gear);
+             complete(*w);
+             Figures f;
+             f.totalNs = nsOf([&] {
+                 w->tabs()->setCurrentIndex(w->tabs()->count() - 1);
+                 settle();
+                 (void)w->grab();
+             });
+             checkColourSheet(*w);
              delete w;
              settle();
              return f;
@@ -297,7 +335,10 @@ int main(int argc, char **argv)
         out << "FAIL (the property sheet's scene lists are not 16 of 256 entries)\n";
         allPass = false;
     }
-    out << "not measured: the DT8 sheet (its General and Colour pages are not built yet)\n"
-        << (allPass ? "PASS" : "FAIL") << "\n";
+    if (!colourSheetComplete) {
+        out << "FAIL (the colour gear's sheet lacks its General or Colour page)\n";
+        allPass = false;
+    }
+    out << (allPass ? "PASS" : "FAIL") << "\n";
     return allPass ? 0 : 1;
 }
