@@ -3258,4 +3258,83 @@ The change is kept in the list only.</source>
         <translation>移除颜色场景</translation>
     </message>
 </context>
+<context>
+    <name>CAssociatedControl</name>
+    <message>
+        <source>Link to slave control - Timing</source>
+        <translation>关联从机控制 - 定时</translation>
+    </message>
+    <message>
+        <source>Link to slave control - Sequence %1</source>
+        <translation>关联从机控制 - 序列 %1</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>无</translation>
+    </message>
+    <message>
+        <source>Scene %1</source>
+        <translation>场景 %1</translation>
+    </message>
+    <message>
+        <source>Off,0%</source>
+        <translation>关,0%</translation>
+    </message>
+    <message>
+        <source>Max,1%-100%</source>
+        <translation>开,1%-100%</translation>
+    </message>
+    <message>
+        <source>%1 Read %2  ...  </source>
+        <translation>%1 读取 %2  ...  </translation>
+    </message>
+    <message>
+        <source>%1 Save %2  ...  </source>
+        <translation>%1 保存 %2  ...  </translation>
+    </message>
+    <message>
+        <source>Success.<byte value="xd"/>
+</source>
+        <translation>成功。<byte value="xd"/>
+</translation>
+    </message>
+    <message>
+        <source>Failure.<byte value="xd"/>
+</source>
+        <translation>失败。<byte value="xd"/>
+</translation>
+    </message>
+    <message>
+        <source>Read</source>
+        <translation>读取</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>If you need to use the slave panel switch to control the timing / sequence on and off, you can set it here.</source>
+        <translation>如需用从机面板开关控制定时 / 序列的开启和关闭，可在此设置。</translation>
+    </message>
+    <message>
+        <source>Note: The timing and sequence information table should not contain the same commands  which link to slave controlling timing and sequence; the time interval of sequence execution should not be too fast, otherwise the associated control may be invalid or unstable. Gateway are supported after firmware version 12.</source>
+        <translation>注意：定时和序列信息表中不应包含与关联从机控制定时和序列相同的命令；序列执行的时间间隔不宜过快，否则关联控制可能无效或不稳定。网关固件版本 12 及以后支持此功能。</translation>
+    </message>
+    <message>
+        <source>Slave Address</source>
+        <translation>从机地址</translation>
+    </message>
+    <message>
+        <source>Command</source>
+        <translation>命令</translation>
+    </message>
+    <message>
+        <source>Turn On:</source>
+        <translation>开启：</translation>
+    </message>
+    <message>
+        <source>Turn Off:</source>
+        <translation>关闭：</translation>
+    </message>
+</context>
 </TS>

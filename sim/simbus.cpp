@@ -1,6 +1,7 @@
 #include "simbus.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace lumaro::sim {
 
@@ -146,6 +147,21 @@ SimBus::Backward SimBus::sendTwice(uint8_t addressByte, uint8_t data)
 {
     send(addressByte, data);
     return send(addressByte, data);
+}
+
+void SimBus::sendFromInputDevice(uint8_t addressByte, uint8_t data)
+{
+    send(addressByte, data);
+    // A panel left talking to a gateway that never looks stops being heard after a while, as
+    // a receive buffer would.
+    constexpr size_t kHeardLimit = 64;
+    if (m_heard.size() < kHeardLimit)
+        m_heard.push_back(uint16_t(addressByte << 8 | data));
+}
+
+std::vector<uint16_t> SimBus::takeHeardFrames()
+{
+    return std::exchange(m_heard, {});
 }
 
 void SimBus::advance(int ms)

@@ -66,6 +66,11 @@ public:
     Backward send(uint8_t addressByte, uint8_t data);
     // Sends a frame twice, as a gateway sends the commands that need it.
     Backward sendTwice(uint8_t addressByte, uint8_t data);
+    // A forward frame that an input device on the bus (a key panel) sends: the gear obey it as
+    // any frame, and the gateway hears it (takeHeardFrames) to match its linked controls.
+    void sendFromInputDevice(uint8_t addressByte, uint8_t data);
+    // The frames of input devices since the last call, oldest first (address byte high).
+    std::vector<uint16_t> takeHeardFrames();
 
     // Lets bus time pass: fades, the initialise state's 15 minutes, the 100 ms of "twice".
     void advance(int ms);
@@ -80,6 +85,7 @@ private:
     qint64 m_nowMs = 0;
     std::optional<uint16_t> m_lastFrame;
     qint64 m_lastFrameMs = 0;
+    std::vector<uint16_t> m_heard;
 };
 
 }  // namespace lumaro::sim

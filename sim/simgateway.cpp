@@ -29,8 +29,6 @@ constexpr int kParities = 3;       // none, odd, even
 constexpr int kMaxStopBits = 2;
 constexpr int kClockRegisters = SimGateway::kClockBytes / 2;
 constexpr int kCenturyBase = 2000;   // the clock keeps the year modulo 100
-constexpr int kSequenceSlots = 4;
-constexpr int kSwitchStep = 10;      // timing switch value 10 n (+ 1) stops (starts) sequence n
 
 // The gateway sends one frame for a command, two for a configuration command (sent twice).
 int commandFrames(uint8_t opcode)
@@ -288,6 +286,28 @@ uint16_t readPassword(SimGateway &g)
     return uint16_t(uint8_t(p.at(2 * k)) << 8 | uint8_t(p.at(2 * k + 1)));
 }
 
+// Timing entries and linked controls: SimTiming keeps them.
+constexpr uint16_t entryRegister(int k) { return uint16_t(reg::TimingEntries + kRegisterWidth * k); }
+constexpr uint16_t linkedRegister(int k) { return uint16_t(reg::LinkedControls + kRegisterWidth * k); }
+
+template <int k>
+uint8_t writeEntry(SimGateway &g, uint16_t v)
+{
+    return g.timing().writeEntryRegister(k, v) ? 0 : ex::IllegalValue;
+}
+
+template <int k>
+uint16_t readLinked(SimGateway &g)
+{
+    return g.timing().linkedRegister(k);
+}
+
+template <int k>
+uint8_t writeLinked(SimGateway &g, uint16_t v)
+{
+    return g.timing().writeLinkedRegister(k, v) ? 0 : ex::IllegalValue;
+}
+
 // Later features add their gateway registers here.
 const GatewayRegister kGatewayRegisters[] = {
     {reg::ModelVersion, [](SimGateway &g) -> uint16_t { return g.model(); }, nullptr},
@@ -315,6 +335,15 @@ const GatewayRegister kGatewayRegisters[] = {
     {reg::TimingSwitch, nullptr,
      [](SimGateway &g, uint16_t v) -> uint8_t { return g.switchTiming(v) ? 0 : ex::IllegalValue; }},
     {reg::TimingState, [](SimGateway &g) -> uint16_t { return g.timingState(); }, nullptr},
+    {entryRegister(0), nullptr, writeEntry<0>}, {entryRegister(1), nullptr, writeEntry<1>},
+    {entryRegister(2), nullptr, writeEntry<2>}, {entryRegister(3), nullptr, writeEntry<3>},
+    {entryRegister(4), nullptr, writeEntry<4>}, {entryRegister(5), nullptr, writeEntry<5>},
+    {entryRegister(6), nullptr, writeEntry<6>}, {entryRegister(7), nullptr, writeEntry<7>},
+    {linkedRegister(0), readLinked<0>, writeLinked<0>}, {linkedRegister(1), readLinked<1>, writeLinked<1>},
+    {linkedRegister(2), readLinked<2>, writeLinked<2>}, {linkedRegister(3), readLinked<3>, writeLinked<3>},
+    {linkedRegister(4), readLinked<4>, writeLinked<4>}, {linkedRegister(5), readLinked<5>, writeLinked<5>},
+    {linkedRegister(6), readLinked<6>, writeLinked<6>}, {linkedRegister(7), readLinked<7>, writeLinked<7>},
+    {linkedRegister(8), readLinked<8>, writeLinked<8>}, {linkedRegister(9), readLinked<9>, writeLinked<9>},
     {reg::ScanControl, nullptr, [](SimGateway &g, uint16_t v) { return g.startScan(v); }},
     {reg::ScanResultsPrepare, nullptr,
      [](SimGateway &g, uint16_t) -> uint8_t {
@@ -480,20 +509,6 @@ void SimGateway::stageClockRegister(int index, uint16_t value)
 {
     m_clockStaged[size_t(2 * index)] = uint8_t(value >> 8);
     m_clockStaged[size_t(2 * index + 1)] = uint8_t(value & 0xFF);
-}
-
-bool SimGateway::switchTiming(uint16_t value)
-{
-    if (value <= 1) {
-        m_timingState = uint8_t((m_timingState & ~1u) | value);
-        return true;
-    }
-    const int slot = value / kSwitchStep;
-    if (slot < 1 || slot > kSequenceSlots || value % kSwitchStep > 1)
-        return false;
-    const auto bit = uint8_t(1u << slot);
-    m_timingState = uint8_t(value % kSwitchStep ? m_timingState | bit : m_timingState & ~bit);
-    return true;
 }
 
 SimGear *SimGateway::gear(int shortAddress)
@@ -706,9 +721,12 @@ void SimGateway::advance(int ms)
     if (m_scan)
         m_scanOwedUs -= int(budgetUs);
     m_rebootLeftMs = std::max(0, m_rebootLeftMs - ms);
-    // Whole seconds first, so that the carried milliseconds never push ms past the int range.
-    const int seconds = ms / 1000 + (m_clockMs + ms % 1000) / 1000;
-    m_clockMs = (m_clockMs + ms % 1000) % 1000;
+    // The clock runs at its own speed; what falls due on it meanwhile (timing entries, sequence
+    // steps) is carried out by the timing as it goes.
+    const qint64 clockMs = qint64(ms) * m_clockSpeed;
+    const QDateTime from = m_clock.addMSecs(m_clockMs);
+    const qint64 seconds = (m_clockMs + clockMs) / 1000;
+    m_clockMs = int((m_clockMs + clockMs) % 1000);
     if (seconds > 0) {
         const QDate before = m_clock.date();
         m_clock = m_clock.addSecs(seconds);
@@ -717,6 +735,9 @@ void SimGateway::advance(int ms)
         // writes it) turns into Monday, 1, like a 0 does.
         m_weekday = uint8_t((m_weekday % 7 + days) % 7);
     }
+    for (const uint16_t frame : m_bus.takeHeardFrames())
+        m_timing.hear(frame, m_bus, m_address);
+    m_timing.run(from, clockMs, m_bus, m_address);
     m_bus.advance(ms);
 }
 
@@ -861,6 +882,10 @@ SimGateway::Reply SimGateway::writeRegisters(uint8_t function, uint16_t first, c
             return {exception(function, outcome.exception), 0};
         return {QByteArray(), outcome.busFrames};
     }
+    // A timing entry is written whole, in one request, or not at all.
+    if (first >= reg::TimingEntries && first < reg::TimingSwitch
+        && (first != reg::TimingEntries || values.size() != SimTiming::kEntryRegisters))
+        return {exception(function, ex::IllegalValue), 0};
     if (findGatewayRegister(first)) {
         std::vector<const GatewayRegister *> regs;
         for (size_t k = 0; k < values.size(); ++k) {

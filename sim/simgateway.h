@@ -4,6 +4,7 @@
 #include "protocol.h"
 #include "simbus.h"
 #include "simgear.h"
+#include "simtiming.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -47,6 +48,9 @@ namespace gatewayflag = protocol::gatewayflag;
 //           weekday; it runs on with advance(); a write takes effect with its last register
 //   0x4EF6  write: timing switch, 0 / 1 timing off / on, 10 n / 10 n + 1 sequence n (1..4) off / on
 //   0x4EF8  timing state: bit 0 timing on, bits 1..4 sequences 1..4 on
+//   0x4EE6..0x4EF4  write, eight registers: one timing entry or its clearing (SimTiming)
+//   0x4DE6 + 4 i, two registers: linked-control record i (0 timing, 1..4 sequence slots):
+//           turn-on address and command, turn-off address and command
 //   0x50EA  write: scan mode, 0xA5 Expand, 0xAA Anew, 0..63 Location, 0xFF stop (BusScan); while
 //           a scan runs 0x50FE has bits 0 (busy) and 2 (scanning) set
 //   0x50EC  write: the next 0x50F0 read gives the first result again
@@ -138,10 +142,16 @@ public:
     ClockBytes clock() const;
     // False (and the clock unchanged) for a date or time that does not exist.
     bool setClock(const ClockBytes &bytes);
-    uint8_t timingState() const { return m_timingState; }
-    void setTimingState(uint8_t state) { m_timingState = state; }
+    uint8_t timingState() const { return m_timing.state(); }
+    void setTimingState(uint8_t state) { m_timing.setState(state); }
     // A value of the timing switch register; false when it means nothing.
-    bool switchTiming(uint16_t value);
+    bool switchTiming(uint16_t value) { return m_timing.switchValue(value, m_bus, m_address); }
+    // The timing table, the sequences and the linked controls the gateway runs on its clock.
+    SimTiming &timing() { return m_timing; }
+    const SimTiming &timing() const { return m_timing; }
+    // The clock runs this many times faster than real time (gateway-sim --clock-speed).
+    void setClockSpeed(int factor) { m_clockSpeed = factor < 1 ? 1 : factor; }
+    int clockSpeed() const { return m_clockSpeed; }
     // Register writes of the clock collect here until its last register arrives.
     void stageClockRegister(int index, uint16_t value);
     const ClockBytes &stagedClock() const { return m_clockStaged; }
@@ -223,7 +233,8 @@ private:
     int m_clockMs = 0;          // below one second, carried between advances
     uint8_t m_weekday = 1;
     ClockBytes m_clockStaged{};
-    uint8_t m_timingState = 0;
+    SimTiming m_timing;
+    int m_clockSpeed = 1;
     SimBus m_bus;
     std::optional<BusScan> m_scan;
     int m_busSpeedup = 1;

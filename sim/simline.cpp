@@ -21,7 +21,16 @@ SimGateway &SimLine::addGateway(const SimGateway &gateway)
     Q_ASSERT(gateway.address() >= 1 && gateway.address() <= protocol::kMaxGatewayAddress);
     SimGateway &added = m_gateways[size_t(gateway.address())].emplace(gateway);
     added.setBusSpeedup(m_busSpeedup);
+    added.setClockSpeed(m_clockSpeed);
     return added;
+}
+
+void SimLine::setClockSpeed(int factor)
+{
+    m_clockSpeed = factor;
+    for (auto &g : m_gateways)
+        if (g)
+            g->setClockSpeed(factor);
 }
 
 void SimLine::setBusSpeedup(int factor)

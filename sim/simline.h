@@ -51,6 +51,9 @@ public:
     void advance(int ms);
     // Runs every bus this many times faster than a real DALI bus (1: real time).
     void setBusSpeedup(int factor);
+    // Runs every gateway clock (and so the timing tables and sequences) this many times faster
+    // than real time.
+    void setClockSpeed(int factor);
 
 private:
     bool answers(int address) const;
@@ -60,6 +63,7 @@ private:
     Faults m_faults;
     QRandomGenerator m_random{1};
     int m_busSpeedup = 1;
+    int m_clockSpeed = 1;
 };
 
 }  // namespace lumaro::sim

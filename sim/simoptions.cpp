@@ -33,6 +33,11 @@ const OptionRow kOptions[] = {
      QT_TRANSLATE_NOOP("GatewaySim", "Run the DALI buses N times faster than real ones, 1..1000 (default 1: real "
                                      "time); a scan then takes 1/N of its minutes."),
      "N", "1"},
+    {"clock-speed",
+     QT_TRANSLATE_NOOP("GatewaySim", "Run the gateway clocks N times faster than real time, 1..3600 (default 1), "
+                                     "so that timing tables and sequences can be watched in a demo: at 60 a "
+                                     "minute of the timing table passes every second."),
+     "N", "1"},
     {"silent", QT_TRANSLATE_NOOP("GatewaySim", "Gateway address 1..16 that does not answer (repeatable)."), "ADDR",
      nullptr},
     {"lose", QT_TRANSLATE_NOOP("GatewaySim", "Fraction 0..1 of answers lost."), "FRACTION", "0"},
@@ -95,6 +100,10 @@ QString SimOptions::readFrom(const QCommandLineParser &parser)
     if (!ok || timing.busSpeedup < 1 || timing.busSpeedup > LineTiming::kMaxBusSpeedup)
         return QCoreApplication::translate("GatewaySim", "--fast-bus needs a factor from 1 to %1")
             .arg(LineTiming::kMaxBusSpeedup);
+
+    clockSpeed = value("clock-speed").toInt(&ok);
+    if (!ok || clockSpeed < 1 || clockSpeed > kMaxClockSpeed)
+        return QCoreApplication::translate("GatewaySim", "--clock-speed needs a factor from 1 to %1").arg(kMaxClockSpeed);
 
     faults = Faults();
     for (const QString &address : parser.values(QStringLiteral("silent"))) {

@@ -18,6 +18,8 @@ struct SimOptions {
     QString linkPath;           // empty: no link
     LineTiming timing;
     Faults faults;
+    int clockSpeed = 1;         // the gateway clocks run this many times faster than real time
+    static constexpr int kMaxClockSpeed = 3600;
     bool verbose = false;
 
     static void addTo(QCommandLineParser &parser);

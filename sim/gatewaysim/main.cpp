@@ -55,6 +55,7 @@ int main(int argc, char *argv[])
     SimLine line(installation);
     line.setFaults(options.faults);
     line.setBusSpeedup(options.timing.busSpeedup);
+    line.setClockSpeed(options.clockSpeed);
 
     lumaro::TerminationSignals signals_;
     if (!signals_.install())

@@ -29,6 +29,7 @@ private slots:
     void answersModelAndVersion();
     void wrongChecksumAndAllGatewaysGetNoAnswer();
     void absentGearGetsAnException();
+    void timingTableOnTheFasterClock();
     void floodLeavesTheLineWorking();
     void portCanBeClosedAndReopened();
     void endsCleanlyOnSigterm();
@@ -54,8 +55,10 @@ void TestGatewaySim::initTestCase()
     QVERIFY(m_dir.isValid());
     m_link = m_dir.filePath(QStringLiteral("line"));
     m_sim.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    // The gateway clocks run 600 times faster, so a timing entry falls due within moments.
     m_sim.start(QStringLiteral(GATEWAY_SIM_PATH), {QStringLiteral("--link"), m_link, QStringLiteral("--seed"),
-                                                   QStringLiteral("1")});
+                                                   QStringLiteral("1"), QStringLiteral("--clock-speed"),
+                                                   QStringLiteral("600")});
     QVERIFY2(m_sim.waitForStarted(kWaitMs), qPrintable(m_sim.errorString()));
     QTRY_VERIFY_WITH_TIMEOUT(m_sim.canReadLine(), kWaitMs);
     m_device = QString::fromLocal8Bit(m_sim.readLine()).trimmed();
@@ -122,6 +125,18 @@ void TestGatewaySim::absentGearGetsAnException()
     const QByteArray answer = exchange(frame("01433f4a0002"), 5);
     QCOMPARE(answer, frame("01c304"));
     QVERIFY(Frame::parse(answer).isException());
+}
+
+void TestGatewaySim::timingTableOnTheFasterClock()
+{
+    // M1A0 to 37 % at 08:30 every day, timing on, and last the clock at Monday 2024-03-18
+    // 08:29:50: at this speed a request and its answer take more than ten seconds of gateway time.
+    QCOMPARE(exchange(frame("01504ee6000810" "0000081e007f0100" "0025000000000000"), 8), frame("01504ee60008"));
+    QCOMPARE(exchange(frame("01464ef60001"), 8), frame("01464ef60001"));
+    QCOMPARE(exchange(frame("01504fe6000408" "0018031208" "1d3202"), 8), frame("01504fe60004"));
+    // Ten seconds of gateway time pass in about 17 ms.
+    QTRY_COMPARE_WITH_TIMEOUT(exchange(frame("0143003a0001"), 7), frame("0143020025"), kWaitMs);
+    QCOMPARE(exchange(frame("01434ef80001"), 7), frame("0143020001"));
 }
 
 void TestGatewaySim::floodLeavesTheLineWorking()

@@ -254,12 +254,17 @@ void TestSimServing::options_data()
     QTest::newRow("defaults") << QStringList() << QString();
     QTest::newRow("every option at its limits")
         << QStringList{"--baud", "38400", "--parity", "e", "--stop-bits", "1", "--silent", "1", "--silent", "16",
-                       "--lose", "1", "--damage", "0", "--delay", "60000", "--seed", "4294967295", "--fast-bus", "1000"}
+                       "--lose", "1", "--damage", "0", "--delay", "60000", "--seed", "4294967295", "--fast-bus", "1000",
+                       "--clock-speed", "3600"}
         << QString();
     QTest::newRow("--fast-bus 0") << QStringList{"--fast-bus", "0"}
                                   << QStringLiteral("--fast-bus needs a factor from 1 to 1000");
     QTest::newRow("--fast-bus 1001") << QStringList{"--fast-bus", "1001"}
                                      << QStringLiteral("--fast-bus needs a factor from 1 to 1000");
+    QTest::newRow("--clock-speed 0") << QStringList{"--clock-speed", "0"}
+                                     << QStringLiteral("--clock-speed needs a factor from 1 to 3600");
+    QTest::newRow("--clock-speed 3601") << QStringList{"--clock-speed", "3601"}
+                                        << QStringLiteral("--clock-speed needs a factor from 1 to 3600");
     QTest::newRow("--delay 2147483647") << QStringList{"--delay", "2147483647"}
                                         << QStringLiteral("--delay needs a number of ms from 0 to 60000");
     QTest::newRow("--delay 60001") << QStringList{"--delay", "60001"}
@@ -308,6 +313,7 @@ void TestSimServing::options()
     QCOMPARE(options.faults.extraDelayMs, 60000);
     QCOMPARE(options.faults.seed, 4294967295u);
     QCOMPARE(options.timing.busSpeedup, 1000);
+    QCOMPARE(options.clockSpeed, 3600);
 }
 
 QTEST_GUILESS_MAIN(TestSimServing)
