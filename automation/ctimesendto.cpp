@@ -19,6 +19,7 @@ QString translated(const char *text)
 }
 
 constexpr int kVisibleRows = 8;
+constexpr int kCellMargin = 16;
 }  // namespace
 
 CTimeSendTo::CTimeSendTo(DeviceContext &context, const QString &tableId, const QList<TimingEntry> &entries,
@@ -49,22 +50,27 @@ CTimeSendTo::CTimeSendTo(DeviceContext &context, const QString &tableId, const Q
     m_list->verticalHeader()->hide();
     m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_list->setWordWrap(false);
     m_list->horizontalHeader()->setStretchLastSection(true);
+    fillList();
+    // The widths of the list, widened where a header or a cell (the remark, the Chinese texts)
+    // needs more.
     int width = 0;
     for (int c = 0; c < TimeSendTo::ColumnCount; ++c) {
         const int w = TimeSendTo::columnWidth(c);
-        // A header text wider than its column (the Chinese ones) widens it.
-        const int need = m_list->horizontalHeader()->fontMetrics().horizontalAdvance(headers[c]) + 16;
-        m_list->setColumnWidth(c, w == 0 ? 0 : std::max(w, need));
-        if (w == 0)
+        if (w == 0) {
             m_list->setColumnHidden(c, true);
-        else
-            width += m_list->columnWidth(c);
+            continue;
+        }
+        int need = m_list->horizontalHeader()->fontMetrics().horizontalAdvance(headers[c]);
+        for (int r = 0; r < m_list->rowCount(); ++r)
+            need = std::max(need, m_list->fontMetrics().horizontalAdvance(m_list->item(r, c)->text()));
+        m_list->setColumnWidth(c, std::max(w, need + kCellMargin));
+        width += m_list->columnWidth(c);
     }
-    m_list->setMinimumSize(width + 2 * m_list->frameWidth() + 4,
+    m_list->setMinimumSize(width + 2 * m_list->frameWidth() + kCellMargin,
                            m_list->horizontalHeader()->sizeHint().height()
                                + kVisibleRows * m_list->verticalHeader()->defaultSectionSize() + 2 * m_list->frameWidth());
-    fillList();
 
     m_progress->setObjectName(QStringLiteral("progress"));
     m_progress->setRange(0, 1);

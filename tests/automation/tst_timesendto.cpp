@@ -422,6 +422,13 @@ void TestTimeSendTo::windowsFitTheirTexts()
     if (const QString out = qEnvironmentVariable("LUMARO_SCREENSHOT_DIR"); !out.isEmpty())
         window.grab().save(QDir(out).filePath(QStringLiteral("transfer-window-%1%2.png").arg(table, chinese ? "-zh_CN" : "")));
     QVERIFY2(cut.isEmpty(), qPrintable(cut.join(u'\n')));
+    // No cell text is cut short either (the remark is the longest).
+    const QTableWidget *list = window.list();
+    for (int r = 0; r < list->rowCount(); ++r)
+        for (int c = 0; c < list->columnCount(); ++c)
+            if (!list->isColumnHidden(c))
+                QVERIFY2(list->fontMetrics().horizontalAdvance(list->item(r, c)->text()) < list->columnWidth(c),
+                         qPrintable(list->item(r, c)->text()));
 
     CTimeControlSetting page(*f.context, 7);
     page.show();
