@@ -16,6 +16,9 @@
 #include "cmytreectrldevice.h"
 #include "cmytimechildfrm.h"
 #include "cseqedit.h"
+#include "ctimesendto.h"
+#include "ctsview.h"
+#include "timingtablefile.h"
 #include "cscanslave.h"
 #include "findertool.h"
 #include "prompter.h"
@@ -128,6 +131,7 @@ CMainFrame::CMainFrame(AppCore &core, QWidget *parent)
     connect(m_tree, &CMyTreeCtrlDevice::requestProperties, this, &CMainFrame::openPropertiesDialog);
     connect(m_tree, &CMyTreeCtrlDevice::requestGateProperties, this, &CMainFrame::openGateProperties);
     connect(m_tree, &CMyTreeCtrlDevice::requestRenameTable, this, &CMainFrame::openRenameTable);
+    connect(m_tree, &CMyTreeCtrlDevice::requestSendTo, this, &CMainFrame::openSendTo);
     connect(m_act.addGateway, &QAction::triggered, this, [this] { openGatewayDialog(0); });
 
     m_dimming = new CDimmingHost(m_context, this);
@@ -389,6 +393,17 @@ void CMainFrame::openRenameTable(const QString &tableId)
 {
     CSeqEdit dialog(m_context, tableId, this);
     connect(&dialog, &CSeqEdit::renamed, m_tree, &CMyTreeCtrlDevice::relabelSelected);
+    dialog.exec();
+}
+
+// The transfer window works on the table shown in the table view; before any was shown, on the
+// timing table.
+void CMainFrame::openSendTo()
+{
+    const TimeTable &shown = m_timeFrame->view()->logic();
+    const QString tableId = shown.tableId().isEmpty() ? QStringLiteral("T0") : shown.tableId();
+    const QList<TimingEntry> entries = shown.tableId().isEmpty() ? TimingTableFile::read(m_context.store, tableId) : shown.entries();
+    CTimeSendTo dialog(m_context, tableId, entries, this);
     dialog.exec();
 }
 

@@ -3,6 +3,7 @@
 #include "cdalicmddebug.h"
 #include "controlpassword.h"
 #include "crosscontrol.h"
+#include "ctimecontrolsetting.h"
 #include "firelinkage.h"
 #include "ccrosscontrolsetting.h"
 #include "cfirelinkage.h"
@@ -55,7 +56,7 @@ CGateProperties::CGateProperties(DeviceContext &context, int gateway, const QStr
                                [this](int n) { for (GatewayPage *p : m_pages) p->skipTicks(n); }},
                               this);
     using Tab = GateProperties::Tab;
-    for (Tab tab : m_logic->shownTabs()) {
+    for (Tab tab : m_logic->tabs()) {
         QWidget *widget = nullptr;
         switch (tab) {
         case Tab::General: widget = generalPage(); break;
@@ -80,7 +81,7 @@ CGateProperties::CGateProperties(DeviceContext &context, int gateway, const QStr
             addPage(m_password = new ControlPassword(context, gateway, this));
             widget = new CSettingControlPassword(*m_password, m_tabs);
             break;
-        case Tab::TimeControl: break;
+        case Tab::TimeControl: widget = m_timeControl = new CTimeControlSetting(context, gateway, m_tabs); break;
         }
         if (widget)
             m_tabs->addTab(widget, GateProperties::tabText(tab));

@@ -10,6 +10,7 @@ class QTabWidget;
 namespace lumaro {
 
 class CDaliCmdDebug;
+class CTimeControlSetting;
 class ControlPassword;
 class CrossControl;
 class FireLinkage;
@@ -39,6 +40,7 @@ public:
     Rs485PortSetting *rs485() const { return m_rs485; }
     ControlPassword *password() const { return m_password; }
     CDaliCmdDebug *cmdDebug() const { return m_debug; }
+    CTimeControlSetting *timeControl() const { return m_timeControl; }
 
     void accept() override;
 
@@ -57,6 +59,7 @@ private:
     Rs485PortSetting *m_rs485 = nullptr;
     ControlPassword *m_password = nullptr;
     CDaliCmdDebug *m_debug = nullptr;
+    CTimeControlSetting *m_timeControl = nullptr;
 };
 
 }  // namespace lumaro

@@ -62,13 +62,6 @@ QList<GateProperties::Tab> GateProperties::tabsFor(bool root, int model)
     return tabs;
 }
 
-QList<GateProperties::Tab> GateProperties::shownTabs() const
-{
-    QList<Tab> out = tabs();
-    out.removeAll(Tab::TimeControl);
-    return out;
-}
-
 QString GateProperties::tabText(Tab tab)
 {
     switch (tab) {

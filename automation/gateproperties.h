@@ -28,8 +28,6 @@ public:
     QString title() const;
     static QList<Tab> tabsFor(bool root, int model);
     QList<Tab> tabs() const { return tabsFor(isRoot(), m_model); }
-    // The tabs this build shows: the sequence slot page comes with the time control.
-    QList<Tab> shownTabs() const;
     static QString tabText(Tab tab);
     // The General page's lines: a caption and its "%d pcs".
     QList<QStringList> generalLines() const;

@@ -439,7 +439,7 @@ QMenu *CMyTreeCtrlDevice::createContextMenu(QWidget *parent)
         del->setEnabled(m_logic.isEnabled(DeviceTree::Action::SeqDelete, node));
         menu->addAction(translated(QT_TRANSLATE_NOOP("CMyTreeCtrlDevice", "Add &Sequence")), this, &CMyTreeCtrlDevice::addSequence)
             ->setEnabled(m_logic.isEnabled(DeviceTree::Action::SeqAddSequence, node));
-        disabled(translated(QT_TRANSLATE_NOOP("CMyTreeCtrlDevice", "Send To...")));
+        menu->addAction(translated(QT_TRANSLATE_NOOP("CMyTreeCtrlDevice", "Send To...")), this, &CMyTreeCtrlDevice::requestSendTo);
         break;
     }
     case DeviceTree::Menu::ExtendGroup: {

@@ -3337,4 +3337,102 @@ The change is kept in the list only.</source>
         <translation>关闭：</translation>
     </message>
 </context>
+<context>
+    <name>CTimeSendTo</name>
+    <message>
+        <source>Send To</source>
+        <translation>发送到</translation>
+    </message>
+    <message>
+        <source>Turn On Timing</source>
+        <translation>开启定时</translation>
+    </message>
+    <message>
+        <source>Turn Off Timing</source>
+        <translation>关闭定时</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>ID</source>
+        <translation>ID</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>名称</translation>
+    </message>
+    <message>
+        <source>Timming</source>
+        <translation>定时</translation>
+    </message>
+    <message>
+        <source>Seq %1</source>
+        <translation>序列 %1</translation>
+    </message>
+    <message>
+        <source>Remark</source>
+        <translation>备注</translation>
+    </message>
+    <message>
+        <source>Info beyond %1 will be ignored.</source>
+        <translation>超过 %1 条的信息将被忽略。</translation>
+    </message>
+    <message>
+        <source>M%1 set the timing info %2, </source>
+        <translation>M%1 设置定时信息 %2, </translation>
+    </message>
+    <message>
+        <source>M%1 set the sequence %2 info %3, </source>
+        <translation>M%1 设置序列 %2 信息 %3, </translation>
+    </message>
+    <message>
+        <source>M%1 delete the timing info %2,</source>
+        <translation>M%1 删除定时信息 %2,</translation>
+    </message>
+    <message>
+        <source>M%1 delete the sequence %2 info %3, </source>
+        <translation>M%1 删除序列 %2 信息 %3, </translation>
+    </message>
+    <message>
+        <source>M%1 Calibration time,</source>
+        <translation>M%1 校准时间,</translation>
+    </message>
+    <message>
+        <source>M%1 Turn on timming,</source>
+        <translation>M%1 开启定时,</translation>
+    </message>
+    <message>
+        <source>M%1 Turn off timming,</source>
+        <translation>M%1 关闭定时,</translation>
+    </message>
+    <message>
+        <source>OK.<byte value="xd"/>
+</source>
+        <translation>成功。<byte value="xd"/>
+</translation>
+    </message>
+    <message>
+        <source>Failure.<byte value="xd"/>
+</source>
+        <translation>失败。<byte value="xd"/>
+</translation>
+    </message>
+</context>
+<context>
+    <name>CTimeControlSetting</name>
+    <message>
+        <source>Timing:</source>
+        <translation>定时：</translation>
+    </message>
+    <message>
+        <source>Sequence %1:</source>
+        <translation>序列 %1：</translation>
+    </message>
+    <message>
+        <source>Link to slave</source>
+        <translation>关联从机</translation>
+    </message>
+</context>
 </TS>

@@ -110,8 +110,6 @@ void TestGateProperties::generalCounts()
     QVERIFY(b.f.poll->isEnabled());
     GateProperties gateway(*b.f.context, 3, QStringLiteral("Hall"));
     QCOMPARE(gateway.generalLines(), (QList<QStringList>{{"Slave total: ", "2 pcs"}, {"Group total: ", "1 pcs"}}));
-    // TimeControl comes with the time control.
-    QCOMPARE(gateway.shownTabs(), (QList<Tab>{Tab::General, Tab::CrossControl, Tab::Linkage, Tab::Rs485, Tab::CmdDebug, Tab::ControlPassword}));
 }
 
 // Group 3 (target 67 = 0x43), "Goto Scene 2" (action 103) with voltage (0x80): 0x43E7 = 17383.

@@ -275,7 +275,7 @@ void TestTimeTableView::treeAddsSequences()
     for (QAction *a : menu->actions())
         enabled << a->isEnabled();
     // Edit, Delete, Add Sequence, Send To on the folder.
-    QCOMPARE(enabled, (QList<bool>{false, false, true, false}));
+    QCOMPARE(enabled, (QList<bool>{false, false, true, true}));
     menu->actions().at(2)->trigger();
     QCOMPARE(folder = tree.topLevelItem(2), tree.topLevelItem(2));
     QCOMPARE(folder->childCount(), 7);
@@ -286,7 +286,7 @@ void TestTimeTableView::treeAddsSequences()
     enabled.clear();
     for (QAction *a : menu->actions())
         enabled << a->isEnabled();
-    QCOMPARE(enabled, (QList<bool>{true, false, false, false}));
+    QCOMPARE(enabled, (QList<bool>{true, false, false, true}));
 }
 
 void TestTimeTableView::renaming_data()
