@@ -223,10 +223,14 @@ void TimeSendTo::sendNext()
             ++m_progress;
             emit progressChanged(m_progress);
         }
-        const GatewayLink::SendResult result =
-            m_ctx.link.send(requester::TimeSendTo, tagOf(s.kind), requestOf(s), m_ctx.settings.comTimeout, descriptionOf(s));
-        // A request the link turned away (port closed) has no answer to wait for; one dropped
-        // by a full ring is waited for like any other.
+        const GatewayLink::SendResult result = m_ctx.link.sendWithNotice(
+            requester::TimeSendTo, tagOf(s.kind), requestOf(s), m_ctx.settings.comTimeout, descriptionOf(s));
+        // A closed port is told to the user once and ends the run: every further request
+        // would be turned away the same way.
+        if (result == GatewayLink::SendResult::PortClosed)
+            break;
+        // A request the link turned away otherwise has no answer to wait for; one dropped by a
+        // full ring is waited for like any other.
         if (result == GatewayLink::SendResult::Queued || result == GatewayLink::SendResult::RingFull) {
             m_waiting = true;
             m_waitLeft = waitTicks;

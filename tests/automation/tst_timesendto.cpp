@@ -297,14 +297,14 @@ void TestTimeSendTo::switchingAndPortClosed()
     QVERIFY2(f.writtenAt.at(2) - f.writtenAt.at(1) <= 610, qPrintable(QString::number(f.writtenAt.at(2) - f.writtenAt.at(1))));
     QVERIFY(f.log.lines().contains(QStringLiteral("M5 Turn off timming,Time-out.\r\n")));
 
-    // With the port closed the link refuses every request: the run still walks all rows.
+    // With the port closed the user is told once and the run ends at its first request.
     f.link->close();
     f.transport->clearWritten();
     QVERIFY(t.sendTo());
     QVERIFY(!t.isRunning());
-    QCOMPARE(t.requestsSent(), 3 * 66);
+    QCOMPARE(t.requestsSent(), 1);
     QVERIFY(f.written().isEmpty());
-    QVERIFY(f.prompter.shown().isEmpty());
+    QCOMPARE(f.prompter.shown().size(), 1);
 }
 
 void TestTimeSendTo::closingMidRun()
