@@ -103,6 +103,9 @@ void TimeControl::start()
         writeSeq(QStringLiteral("T%1").arg(w), QString::number(m_choice[size_t(w)]));
     writeSeq(QStringLiteral("START"), kTrue);
     m_running = true;
+    // This minute runs now, and not once more when the clock next ticks.
+    if (m_lastMinute.isEmpty())
+        m_lastMinute = m_clock.now().toString(QStringLiteral("HH:mm"));
     // Today's table is read again at once.
     m_loadedDay = -1;
     emit runningChanged(true);
@@ -134,8 +137,9 @@ void TimeControl::secondTick()
     if (m_restoreIn > 0 && --m_restoreIn == 0) {
         if (seq(QStringLiteral("START"), kFalse) == kTrue && !m_running)
             start();
+        // A slot ticked since the view was made keeps running as it is.
         for (int i = 0; i < kSlots; ++i)
-            if (seq(QStringLiteral("S%1START").arg(i), kFalse) == kTrue)
+            if (seq(QStringLiteral("S%1START").arg(i), kFalse) == kTrue && !m_slots[size_t(i)]->isRunning())
                 toggleSlot(i, true);
     }
 }

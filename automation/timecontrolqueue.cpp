@@ -38,10 +38,9 @@ void TimeControlQueue::tick()
         emit tickingNeeded(false);
         return;
     }
-    if (m_pauseTicks > 0) {
-        --m_pauseTicks;
+    // A pause of n ticks ends on its n-th tick, which goes on at once.
+    if (m_pauseTicks > 0 && --m_pauseTicks > 0)
         return;
-    }
     if (m_link.isBusy() || m_link.queuedCount() > 0) {
         m_pauseTicks = kPauseUnits * kTicksPerPauseUnit;
         return;
@@ -65,12 +64,12 @@ void TimeControlQueue::tick()
 
 int TimeControlQueue::quietTicks() const
 {
-    return m_entries.isEmpty() ? 0 : m_pauseTicks;
+    return m_entries.isEmpty() ? 0 : std::max(0, m_pauseTicks - 1);
 }
 
 void TimeControlQueue::skipTicks(int ticks)
 {
-    m_pauseTicks = std::max(0, m_pauseTicks - ticks);
+    m_pauseTicks = std::max(std::min(m_pauseTicks, 1), m_pauseTicks - ticks);
 }
 
 }  // namespace lumaro
