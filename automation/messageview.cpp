@@ -172,10 +172,7 @@ messageView::messageView(DeviceContext &context, QWidget *parent)
     });
     connect(&m_logic, &TimeControl::runningChanged, m_secondTimer, &TickDriver::wake);
 
-    showNames();
     showRunning(false);
-    for (int i = 0; i < TimeControl::kSlots; ++i)
-        showSlot(i);
 }
 
 void messageView::startClock()
@@ -183,6 +180,8 @@ void messageView::startClock()
     if (m_secondTimer->isActive())
         return;
     m_logic.reloadTables();
+    for (int i = 0; i < TimeControl::kSlots; ++i)
+        showSlot(i);
     m_logic.secondTick();
     m_secondTimer->start();
 }

@@ -40,10 +40,11 @@ TimeControl::TimeControl(ProjectStore &store, GatewayLink &link, Prompter &promp
     : QObject(parent), m_store(store), m_link(link), m_prompter(prompter), m_clock(clock),
       m_queue(link, settings)
 {
-    readChoices();
+    // The project may still be loading: nothing is read from it before reloadTables().
+    for (int w = 0; w < kWeekdays; ++w)
+        m_choice[size_t(w)] = w;
     for (int i = 0; i < kSlots; ++i) {
         m_slots[size_t(i)] = std::make_unique<SequenceSlot>(link, settings);
-        m_slotRows[size_t(i)] = TimeControlTableFile::readForTimeControl(m_store, QStringLiteral("S%1").arg(i));
         connect(m_slots[size_t(i)].get(), &SequenceSlot::finished, this, [this, i] {
             emit slotChanged(i);
             if (!sequencesRunning())

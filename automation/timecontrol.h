@@ -70,8 +70,8 @@ public:
     // The box of slot i was ticked or unticked: loads the sequence, starts it in repeat or stop
     // mode; false (and the box is to be unticked) when the sequence has no rows.
     bool toggleSlot(int slot, bool ticked);
-    // Reads the weekday choices (while stopped), the names, the idle slots' rows and today's table
-    // again: after the project is loaded, and after the tables were edited.
+    // Reads the weekday choices (while stopped), the names, the idle slots' rows and today's table:
+    // once the project is loaded (nothing is read before), and after the tables were edited.
     void reloadTables();
 
     void sequenceTick();
