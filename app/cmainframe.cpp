@@ -402,6 +402,8 @@ void CMainFrame::openRenameTable(const QString &tableId)
 {
     CSeqEdit dialog(m_context, tableId, this);
     connect(&dialog, &CSeqEdit::renamed, m_tree, &CMyTreeCtrlDevice::relabelSelected);
+    // T0's name is also the name of the time control's day table 0.
+    connect(&dialog, &CSeqEdit::renamed, this, [this] { m_timeControlFrame->view()->logic().reloadTables(); });
     dialog.exec();
 }
 

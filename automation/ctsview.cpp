@@ -37,6 +37,9 @@ CTSView::CTSView(DeviceContext &context, QWidget *parent, TableForm form)
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     horizontalHeader()->setHighlightSections(false);
     applyColumnWidths();
+    // The time control takes every row on whatever weekday its table runs.
+    if (form == TableForm::TimeControl)
+        setColumnHidden(TimingEntry::Week, true);
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, &CTSView::selectionStateChanged);
     connect(m_model, &QAbstractItemModel::modelReset, this, &CTSView::selectionStateChanged);
     connect(m_model, &QAbstractItemModel::rowsRemoved, this, &CTSView::selectionStateChanged);

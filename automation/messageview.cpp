@@ -91,6 +91,9 @@ messageView::messageView(DeviceContext &context, QWidget *parent)
     for (int w = 0; w < TimeControl::kWeekdays; ++w) {
         auto *list = new QComboBox(timing);
         list->setObjectName(QStringLiteral("weekday%1").arg(w));
+        // Seven lists side by side: each as wide as a short name, wider when there is room.
+        list->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        list->setMinimumContentsLength(8);
         m_weekdays[size_t(w)] = list;
         days->addWidget(new QLabel(TimeControl::weekdayName(w), timing), 0, w);
         days->addWidget(list, 1, w);
@@ -123,6 +126,10 @@ messageView::messageView(DeviceContext &context, QWidget *parent)
     // Kept for the layout of the view; it does nothing.
     auto *emergency = new QGroupBox(translated(QT_TRANSLATE_NOOP("messageView", "Emergency control")), this);
     emergency->hide();
+
+    // Texts keep their height when the view is short; the lists give way.
+    for (QLabel *label : findChildren<QLabel *>())
+        label->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(timing, 3);

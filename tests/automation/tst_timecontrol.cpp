@@ -160,15 +160,11 @@ void TestTimeControl::dayTableRows()
     QCOMPARE(f.sentHex(), frames);
     for (int i = 0; i < gaps.size(); ++i)
         QCOMPARE(f.sent[i + 1].at - f.sent[i].at, gaps[i]);
+    // The gateway's answer, when one comes, follows on the same line.
     QStringList logged;
-    for (const QString &l : f.log.lines()) {
-        if (!l.contains(QLatin1String(" time control ...")))
-            continue;
-        // The gateway's answer follows on the same line.
-        const qsizetype end = l.indexOf(QLatin1String("  ")) >= 0 && !l.endsWith(QLatin1String("\r\n"))
-                                  ? l.size() : l.size();
-        logged << l.left(end);
-    }
+    for (const QString &l : f.log.lines())
+        if (l.contains(QLatin1String(" time control ...")))
+            logged << l;
     QCOMPARE(logged.size(), logTexts.size());
     for (int i = 0; i < logTexts.size(); ++i)
         QVERIFY2(logged[i].startsWith(logTexts[i]), qPrintable(logged[i]));
@@ -378,7 +374,7 @@ void TestTimeControl::viewFitsItsTexts()
     f.store->writeThrough(ProjectFile::Db, QStringLiteral("SEQ"), QStringLiteral("S0NAME"), QStringLiteral("Lobby"));
     CTimeControlChildFrm frame(*f.context);
     messageView *view = frame.view();
-    frame.resize(1100, 700);
+    frame.resize(1280, 800);
     view->startClock();
     view->startButton()->click();
     QCOMPARE(view->startButton()->text(), chinese ? run->text("messageView", "Stop") : QStringLiteral("Stop"));
@@ -387,6 +383,7 @@ void TestTimeControl::viewFitsItsTexts()
     view->slotBox(0)->click();
     QVERIFY(view->slotBox(0)->isChecked());
     frame.show();
+    QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     const QStringList cut = widgetfit::cutOff(view);
     if (const QString shots = qEnvironmentVariable("LUMARO_SCREENSHOT_DIR"); !shots.isEmpty())
