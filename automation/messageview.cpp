@@ -150,8 +150,8 @@ messageView::messageView(DeviceContext &context, QWidget *parent)
     connect(&m_logic, &TimeControl::statusMessage, this, &messageView::statusMessage);
     connect(&m_logic, &TimeControl::statusClock, this, &messageView::statusClock);
 
-    // The clock ticks every second while it is seen or timing control runs; otherwise only at the
-    // start of each minute, or not at all.
+    // The clock ticks every second while it is seen or timing control runs, and not at all when
+    // neither.
     m_secondTimer = new TickDriver(1000, {[this] { m_logic.secondTick(); }, [this] { return quietSecondTicks(); },
                                           [](int) {}},
                                    this);
@@ -195,14 +195,8 @@ void messageView::startClock()
 
 int messageView::quietSecondTicks() const
 {
-    if (isVisible())
-        return 0;
-    if (m_logic.isRunning()) {
-        // Only the minute step has work: sleep until the next minute begins.
-        const int second = m_context.clock.now().time().second();
-        return std::max(0, 59 - second);
-    }
-    return TickDriver::kUntilWoken;
+    // Idle (hidden, timing control stopped, the restore done), the clock sleeps until woken.
+    return isVisible() || m_logic.isRunning() || m_logic.restorePending() ? 0 : TickDriver::kUntilWoken;
 }
 
 void messageView::showEvent(QShowEvent *event)
@@ -214,6 +208,9 @@ void messageView::showEvent(QShowEvent *event)
 void messageView::hideEvent(QHideEvent *event)
 {
     m_secondTimer->wake();
+    // A clock that no longer ticks is not shown.
+    if (!m_logic.isRunning())
+        emit statusClock(QString());
     QWidget::hideEvent(event);
 }
 
@@ -231,6 +228,8 @@ void messageView::showRunning(bool running)
                              : translated(QT_TRANSLATE_NOOP("messageView", "Start")));
     for (QComboBox *list : m_weekdays)
         list->setEnabled(!running);
+    if (!running && !isVisible())
+        emit statusClock(QString());
 }
 
 void messageView::showClock()

@@ -53,6 +53,8 @@ public:
     void stop();
 
     void secondTick();
+    // The restore three seconds after the view is made is still to come.
+    bool restorePending() const { return m_restoreIn > 0; }
     QString clockText() const { return m_clockText; }
     QString weekdayText() const { return m_weekdayText; }
     // Today's rows (read when the weekday changes) and the text above them.
