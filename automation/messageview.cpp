@@ -202,6 +202,8 @@ int messageView::quietSecondTicks() const
 void messageView::showEvent(QShowEvent *event)
 {
     m_secondTimer->wake();
+    if (m_secondTimer->isActive())
+        m_logic.updateClock();
     QWidget::showEvent(event);
 }
 

@@ -122,13 +122,19 @@ void TimeControl::stop()
     emit statusMessage(translated(QT_TRANSLATE_NOOP("messageView", "Timing Control Stop")));
 }
 
-void TimeControl::secondTick()
+void TimeControl::updateClock()
 {
     const QDateTime now = m_clock.now();
     m_clockText = now.toString(QStringLiteral("HH:mm:ss"));
     m_weekdayText = weekdayName(weekdayOf(now));
     emit clockChanged();
     emit statusClock(m_weekdayText + QStringLiteral("  ") + m_clockText);
+}
+
+void TimeControl::secondTick()
+{
+    updateClock();
+    const QDateTime now = m_clock.now();
     const QString minute = now.toString(QStringLiteral("HH:mm"));
     if (minute != m_lastMinute) {
         m_lastMinute = minute;

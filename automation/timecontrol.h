@@ -53,6 +53,8 @@ public:
     void stop();
 
     void secondTick();
+    // The clock's texts, now, without the minute step.
+    void updateClock();
     // The restore three seconds after the view is made is still to come.
     bool restorePending() const { return m_restoreIn > 0; }
     QString clockText() const { return m_clockText; }

@@ -12,6 +12,7 @@
 #include "requesterid.h"
 #include "timecontrol.h"
 #include "timecontroltablefile.h"
+#include "tickdriver.h"
 #include "timetable.h"
 #include "translationcheck.h"
 #include "widgetfit.h"
@@ -117,6 +118,7 @@ private slots:
     void editedTablesReadBack();
     void editorLimitsForTimeControlSequences_data();
     void editorLimitsForTimeControlSequences();
+    void idleViewSleeps();
     void viewFitsItsTexts_data();
     void viewFitsItsTexts();
 };
@@ -193,13 +195,16 @@ void TestTimeControl::queueWaitsForABusyLink()
     QCOMPARE(f.link->send(requester::Generic, 0, QByteArray::fromHex("09434000 0001"), 500, QStringLiteral("probe ")),
              GatewayLink::SendResult::Queued);
     f.control->queue().push(QByteArray::fromHex("00 46 50 3A 00 4B"), QStringLiteral("now "));
+    QSignalSpy ranEmpty(&f.control->queue(), &TimeControlQueue::tickingNeeded);
     f.drive(2000);
     QCOMPARE(f.sent.size(), 2);
     QCOMPARE(f.sent[1].hex, QStringLiteral("00 46 50 3A 00 4B"));
     // Held back while the link waited, then by a pause of 500 ms from the tick that saw it busy.
     QVERIFY2(f.sent[1].at - f.sent[0].at >= 500, qPrintable(QString::number(f.sent[1].at - f.sent[0].at)));
     QVERIFY(f.control->queue().isEmpty());
-    QCOMPARE(f.control->queue().quietTicks(), 0);
+    // Run empty, the queue lets its timer stop.
+    QVERIFY(!ranEmpty.isEmpty());
+    QCOMPARE(ranEmpty.last()[0].toBool(), false);
 }
 
 void TestTimeControl::startAndStopKeepTheirKeys()
@@ -354,6 +359,37 @@ void TestTimeControl::editorLimitsForTimeControlSequences()
     QCOMPARE(editor.accept().has_value(), accepted);
     QCOMPARE(f.prompter.texts(),
              accepted ? QStringList{} : QStringList{"Time setting error, the time control takes whole seconds 0-3599."});
+}
+
+void TestTimeControl::idleViewSleeps()
+{
+    TimeControlFixture f;
+    messageView view(*f.context);
+    view.startClock();
+    const QList<TickDriver *> drivers = view.findChildren<TickDriver *>();
+    QCOMPARE(drivers.size(), 3);
+    const auto armedDrivers = [&drivers] {
+        for (TickDriver *d : drivers)
+            d->wake();
+        QCoreApplication::sendPostedEvents();
+        int armed = 0;
+        for (TickDriver *d : drivers)
+            armed += d->nextTimeout() >= 0 ? 1 : 0;
+        return armed;
+    };
+    // Until the restore three seconds after start-up the clock ticks, hidden or not.
+    QCOMPARE(armedDrivers(), 1);
+    for (int i = 0; i < TimeControl::kRestoreSeconds; ++i)
+        view.logic().secondTick();
+    // Hidden, stopped, no sequence, nothing queued: no timer is left to wake the program.
+    QCOMPARE(armedDrivers(), 0);
+    view.logic().start();
+    QCOMPARE(armedDrivers(), 1);
+    view.logic().stop();
+    view.show();
+    QCOMPARE(armedDrivers(), 1);
+    view.hide();
+    QCOMPARE(armedDrivers(), 0);
 }
 
 void TestTimeControl::viewFitsItsTexts_data()
