@@ -107,6 +107,8 @@ class TestTimeControl : public QObject
 {
     Q_OBJECT
 private slots:
+    void filesWrittenByOthers_data();
+    void filesWrittenByOthers();
     void dayTableRows_data();
     void dayTableRows();
     void twoRowsInOneMinuteEmptyTheQueueOnce();
@@ -122,6 +124,33 @@ private slots:
     void viewFitsItsTexts_data();
     void viewFitsItsTexts();
 };
+
+void TestTimeControl::filesWrittenByOthers_data()
+{
+    QTest::addColumn<QByteArray>("line");
+    QTest::addColumn<int>("entries");
+    QTest::addColumn<int>("td");
+    QTest::newRow("eight fields only") << QByteArray("08:30 M3 CG 75% 2078 3 80 75") << 1 << 2078;
+    QTest::newRow("sixteen fields, weekday mask ignored")
+        << QByteArray("08:30 M3 CG 75% 2078 3 80 75 1 2  0 0 0 0 0") << 1 << 2078;
+    QTest::newRow("older sequence 01:30 is TD 286") << QByteArray("01:30 M3 A5 50% 286 3 5 50") << 1 << 286;
+    QTest::newRow("hour of one digit") << QByteArray("8:30 M3 CG 75% 2078 3 80 75") << 0 << 0;
+    QTest::newRow("seconds form of the project's sequences") << QByteArray("12.5S M3 CG 75% 125 3 80 75") << 0 << 0;
+    QTest::newRow("--- of the project's sequences") << QByteArray("--- M3 CG OFF 65534 3 80 0") << 0 << 0;
+    QTest::newRow("a number that does not read") << QByteArray("08:30 M3 CG 75% x 3 80 75") << 0 << 0;
+    QTest::newRow("seven fields") << QByteArray("08:30 M3 CG 75% 2078 3 80") << 0 << 0;
+}
+
+void TestTimeControl::filesWrittenByOthers()
+{
+    QFETCH(QByteArray, line);
+    QFETCH(int, entries);
+    QFETCH(int, td);
+    const QList<TimingEntry> rows = TimeControlTableFile::decodeForTimeControl("TIME SERIES:\r\n" + line + "\r\nNULL\r\n");
+    QCOMPARE(rows.size(), entries);
+    if (entries)
+        QCOMPARE(rows[0].td, td);
+}
 
 void TestTimeControl::dayTableRows_data()
 {
