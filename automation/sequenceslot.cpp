@@ -8,6 +8,8 @@
 #include "timecontrolqueue.h"
 #include "timecontroltablefile.h"
 
+#include <algorithm>
+
 namespace lumaro {
 
 SequenceSlot::SequenceSlot(GatewayLink &link, const SoftwareSettings &settings, QObject *parent)
@@ -25,6 +27,8 @@ void SequenceSlot::start(const QList<TimingEntry> &rows, Mode mode)
     m_waitTicks = 0;
     m_ringTicks = 0;
     m_retried = false;
+    m_idleRepeat = mode == Mode::Repeat
+                   && std::all_of(rows.begin(), rows.end(), [](const TimingEntry &e) { return TimeControlTableFile::isStopEntry(e.td); });
 }
 
 void SequenceSlot::stop()
@@ -34,7 +38,7 @@ void SequenceSlot::stop()
 
 void SequenceSlot::tick()
 {
-    if (!m_running)
+    if (!m_running || m_idleRepeat)
         return;
     // The wait counts down whatever the line does; the commands wait for a free link.
     if (m_phase == Phase::Waiting && m_waitTicks > 0 && --m_waitTicks > 0)
@@ -105,7 +109,7 @@ void SequenceSlot::send(const TimingEntry &row)
 
 int SequenceSlot::quietTicks() const
 {
-    if (!m_running)
+    if (!m_running || m_idleRepeat)
         return TickDriver::kUntilWoken;
     if (m_phase == Phase::Waiting && m_waitTicks > 1)
         return m_waitTicks - 1;

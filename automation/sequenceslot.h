@@ -56,6 +56,7 @@ private:
     int m_waitTicks = 0;
     int m_ringTicks = 0;
     bool m_retried = false;
+    bool m_idleRepeat = false;   // repeat mode over stop entries only: nothing ever to send
 };
 
 }  // namespace lumaro

@@ -303,6 +303,14 @@ void TestTimeControl::sequenceRepeatAndStop()
     QCOMPARE(f.sentHex(), QStringList{"00 46 50 3A 00 00"});
     QVERIFY(!f.control->sequenceSlot(0).isRunning());
     QCOMPARE(f.logStarting("AllDevice---:---OFF Sequence control ... OK?\r\n").size(), 1);
+
+    // Repeating a sequence of stop entries only sends nothing and leaves the tick asleep.
+    f.table(QStringLiteral("S1.tct"), {line("--:--", 65534, 0, 80, 0, "OFF")});
+    QVERIFY(f.control->toggleSlot(1, true));
+    f.sent.clear();
+    f.drive(2000);
+    QVERIFY(f.sent.isEmpty());
+    QCOMPARE(f.control->quietSequenceTicks(), TickDriver::kUntilWoken);
 }
 
 void TestTimeControl::emptySequenceSlot()
