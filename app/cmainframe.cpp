@@ -15,6 +15,8 @@
 #include "cmygatewayview.h"
 #include "cmytreectrldevice.h"
 #include "cmytimechildfrm.h"
+#include "ctimecontrolchildfrm.h"
+#include "messageview.h"
 #include "cseqedit.h"
 #include "ctimesendto.h"
 #include "ctsview.h"
@@ -59,6 +61,8 @@ CMainFrame::CMainFrame(AppCore &core, QWidget *parent)
     createPanes();
 
     m_views = new QStackedWidget(this);
+    // The PC time control runs from the start, hidden until the tree shows it.
+    m_timeControlFrame = new CTimeControlChildFrm(m_context);
     m_gatewayView = new CMyGatewayView(m_context);
     m_gearList = new CMyDeviceList(m_context);
     m_views->addWidget(m_gatewayView);
@@ -66,6 +70,7 @@ CMainFrame::CMainFrame(AppCore &core, QWidget *parent)
     // The table view's frame is made hidden with the other views and lives as long as they do.
     m_timeFrame = new CMyTimeChildFrm(m_context);
     m_views->addWidget(m_timeFrame);
+    m_views->addWidget(m_timeControlFrame);
     setCentralWidget(m_views);
     // Without a window manager to maximise it, the window still opens at a useful size.
     if (QScreen *s = screen())
@@ -88,6 +93,9 @@ CMainFrame::CMainFrame(AppCore &core, QWidget *parent)
             m_linkTimer->stop();
         }
     });
+    // Timing control's start and stop in the first pane, its clock in the fourth.
+    connect(m_timeControlFrame->view(), &messageView::statusMessage, m_panes[PaneMessage], &QLabel::setText);
+    connect(m_timeControlFrame->view(), &messageView::statusClock, m_panes[PaneSpare3], &QLabel::setText);
     SerialLine &line = m_core.line();
     connect(&line, &SerialLine::statusTextChanged, m_panes[PanePort], &QLabel::setText);
     connect(&line, &SerialLine::connectedChanged, this, &CMainFrame::updatePortActions);
@@ -343,6 +351,7 @@ void CMainFrame::onProjectLoaded()
     if (m_exitConfirmed)
         return;
     rebuildProject();
+    m_timeControlFrame->view()->startClock();
     m_core.applyPollSetting();
     m_core.log().log(tr("Finish.\r\n"));
     openPortSetting();
@@ -382,6 +391,10 @@ void CMainFrame::showView(DeviceTree::View view, const QString &key, const Curre
         m_views->setCurrentWidget(m_timeFrame);
         m_timeFrame->showTable(key);
         break;
+    case DeviceTree::View::TimeControlView:
+        m_gatewayView->setPollAllowed(false);
+        m_views->setCurrentWidget(m_timeControlFrame);
+        break;
     case DeviceTree::View::ExtendGroupView:
         // Its view is not part of this build; the view in front stays.
         m_gatewayView->setPollAllowed(false);
@@ -393,6 +406,8 @@ void CMainFrame::openRenameTable(const QString &tableId)
 {
     CSeqEdit dialog(m_context, tableId, this);
     connect(&dialog, &CSeqEdit::renamed, m_tree, &CMyTreeCtrlDevice::relabelSelected);
+    // T0's name is also the name of the time control's day table 0.
+    connect(&dialog, &CSeqEdit::renamed, this, [this] { m_timeControlFrame->view()->logic().reloadTables(); });
     dialog.exec();
 }
 

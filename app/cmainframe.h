@@ -19,6 +19,7 @@ class CMyDeviceList;
 class TickDriver;
 class CMyGatewayView;
 class CMyTimeChildFrm;
+class CTimeControlChildFrm;
 class CMyTreeCtrlDevice;
 class COutputList;
 class CPortSetting;
@@ -58,6 +59,8 @@ public:
     CGateProperties *gatePropertiesDialog() const { return m_gatePropertiesDialog; }
     // The table view's frame, one of the views.
     CMyTimeChildFrm *timeFrame() const { return m_timeFrame; }
+    // The PC-side time control's frame, one of the views.
+    CTimeControlChildFrm *timeControlFrame() const { return m_timeControlFrame; }
 
 signals:
     // The exit is done (saved, log written): the program should end with this status. The
@@ -104,6 +107,7 @@ private:
     CMyGatewayView *m_gatewayView = nullptr;
     CMyDeviceList *m_gearList = nullptr;
     CMyTimeChildFrm *m_timeFrame = nullptr;
+    CTimeControlChildFrm *m_timeControlFrame = nullptr;
     CurrentTarget m_target;
     // The window's timers; each sleeps through the ticks that would only count down.
     TickDriver *m_selectionTimer = nullptr;   // 1 s: the selection delay

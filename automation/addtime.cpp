@@ -4,6 +4,7 @@
 #include "projectdata.h"
 #include "projectstore.h"
 #include "prompter.h"
+#include "timecontroltablefile.h"
 #include "timingcodes.h"
 
 #include <QCoreApplication>
@@ -19,10 +20,22 @@ constexpr int kMaxArcLevel = 254;
 }  // namespace
 
 AddTime::AddTime(const ProjectStore &store, Prompter &prompter, const QString &tableId, Mode mode,
-                 const TimingEntry &edited)
+                 const TimingEntry &edited, TableForm form)
     : m_store(store), m_prompter(prompter), m_mode(mode), m_sequence(TimingCodes::isSequence(tableId)),
-      m_edited(edited)
+      m_form(form), m_edited(edited)
 {
+}
+
+QString AddTime::secondsRangeText() const
+{
+    return m_form == TableForm::TimeControl ? QStringLiteral("0-%1").arg(TimeControlTableFile::kMaxSeconds)
+                                            : QStringLiteral("0.0-6553.0");
+}
+
+QString AddTime::secondsAccuracyText() const
+{
+    return m_form == TableForm::TimeControl ? translated(QT_TRANSLATE_NOOP("CAddTime", "(Whole seconds)"))
+                                            : translated(QT_TRANSLATE_NOOP("CAddTime", "(Accurate to 0.1 second)"));
 }
 
 QString AddTime::title() const
@@ -180,6 +193,12 @@ std::optional<TimingEntry> AddTime::accept()
         const std::optional<int> tenths = ok ? TimingCodes::sequenceTenths(seconds) : std::nullopt;
         if (!tenths) {
             m_prompter.warn(translated(QT_TRANSLATE_NOOP("CAddTime", "Time setting error, the time range:0.0-6553.0 Second")));
+            return std::nullopt;
+        }
+        // The time control reads minutes and seconds: whole seconds up to 59:59.
+        if (m_form == TableForm::TimeControl && (*tenths % 10 != 0 || *tenths / 10 > TimeControlTableFile::kMaxSeconds)) {
+            m_prompter.warn(translated(QT_TRANSLATE_NOOP("CAddTime", "Time setting error, the time control takes whole seconds 0-%1."))
+                                .arg(TimeControlTableFile::kMaxSeconds));
             return std::nullopt;
         }
         e.timeText = TimingCodes::sequenceText(seconds);

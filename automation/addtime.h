@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tableform.h"
 #include "timingentry.h"
 
 #include <QList>
@@ -32,7 +33,14 @@ public:
     };
 
     AddTime(const ProjectStore &store, Prompter &prompter, const QString &tableId, Mode mode,
-            const TimingEntry &edited = {});
+            const TimingEntry &edited = {}, TableForm form = TableForm::Project);
+
+    // The time control's tables ignore the weekdays and keep sequence times in whole seconds
+    // up to 59:59.
+    TableForm form() const { return m_form; }
+    bool showsWeekdays() const { return !m_sequence && m_form == TableForm::Project; }
+    QString secondsRangeText() const;
+    QString secondsAccuracyText() const;
 
     Mode mode() const { return m_mode; }
     bool isSequence() const { return m_sequence; }
@@ -86,6 +94,7 @@ private:
     Prompter &m_prompter;
     Mode m_mode;
     bool m_sequence;
+    TableForm m_form;
     TimingEntry m_edited;
 
     int m_gateway = 0;

@@ -42,8 +42,8 @@ QTreeWidgetItem *makeItems(const AddTime::Node &node)
 }  // namespace
 
 CAddTime::CAddTime(DeviceContext &context, const QString &tableId, AddTime::Mode mode, const TimingEntry &edited,
-                   QWidget *parent)
-    : QDialog(parent), m_context(context), m_logic(context.store, context.prompter, tableId, mode, edited),
+                   QWidget *parent, TableForm tableForm)
+    : QDialog(parent), m_context(context), m_logic(context.store, context.prompter, tableId, mode, edited, tableForm),
       m_tree(new QTreeWidget(this)), m_gateway(new QComboBox(this)), m_target(new QComboBox(this)),
       m_command(new QComboBox(this)), m_hour(new QComboBox(this)), m_minute(new QComboBox(this)),
       m_seconds(new QLineEdit(this)),
@@ -100,8 +100,8 @@ CAddTime::CAddTime(DeviceContext &context, const QString &tableId, AddTime::Mode
     m_clockWidgets = {clockLabel, m_hour, colon, m_minute};
 
     auto *secondsLabel = new QLabel(translated(QT_TRANSLATE_NOOP("CAddTime", "Time(S):")), this);
-    auto *range = new QLabel(QStringLiteral("0.0-6553.0"), this);
-    auto *accuracy = new QLabel(translated(QT_TRANSLATE_NOOP("CAddTime", "(Accurate to 0.1 second)")), this);
+    auto *range = new QLabel(m_logic.secondsRangeText(), this);
+    auto *accuracy = new QLabel(m_logic.secondsAccuracyText(), this);
     form->addWidget(secondsLabel, row, 0);
     form->addWidget(m_seconds, row, 1);
     form->addWidget(range, row++, 2, 1, 2);
@@ -168,6 +168,9 @@ CAddTime::CAddTime(DeviceContext &context, const QString &tableId, AddTime::Mode
 
     for (QWidget *w : m_logic.isSequence() ? m_clockWidgets + m_weekWidgets : m_secondsWidgets)
         w->hide();
+    if (!m_logic.showsWeekdays())
+        for (QWidget *w : m_weekWidgets)
+            w->hide();
     showState();
     QTimer::singleShot(kTreeDelayMs, this, &CAddTime::buildTree);
 }

@@ -26,7 +26,7 @@ class CAddTime final : public QDialog
     Q_OBJECT
 public:
     CAddTime(DeviceContext &context, const QString &tableId, AddTime::Mode mode, const TimingEntry &edited,
-             QWidget *parent = nullptr);
+             QWidget *parent = nullptr, TableForm form = TableForm::Project);
 
     AddTime &logic() { return m_logic; }
     QTreeWidget *tree() const { return m_tree; }

@@ -18,8 +18,8 @@ QString translated(const char *text)
 }
 }  // namespace
 
-CMyTimeChildFrm::CMyTimeChildFrm(DeviceContext &context, QWidget *parent)
-    : QMainWindow(parent), m_view(new CTSView(context, this))
+CMyTimeChildFrm::CMyTimeChildFrm(DeviceContext &context, QWidget *parent, TableForm form)
+    : QMainWindow(parent), m_view(new CTSView(context, this, form))
 {
     setObjectName(QStringLiteral("CMyTimeChildFrm"));
     setWindowFlags(Qt::Widget);

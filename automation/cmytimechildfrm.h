@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tableform.h"
+
 #include <QMainWindow>
 
 class QAction;
@@ -19,7 +21,7 @@ public:
     static constexpr int kPanes = 5;
     static constexpr int kPaneWidth = 200;
 
-    explicit CMyTimeChildFrm(DeviceContext &context, QWidget *parent = nullptr);
+    explicit CMyTimeChildFrm(DeviceContext &context, QWidget *parent = nullptr, TableForm form = TableForm::Project);
 
     CTSView *view() const { return m_view; }
     void showTable(const QString &tableId);

@@ -20,8 +20,8 @@ QString translated(const char *text)
 constexpr int kWidths[TimingEntry::ColumnCount] = {250, 100, 100, 100, 150, 0, 0, 0, 0, 150, 0, 150, 0, 0, 0, 0, 0};
 }  // namespace
 
-CTSView::CTSView(DeviceContext &context, QWidget *parent)
-    : QTableView(parent), m_context(context), m_logic(context.store, context.log, context.prompter),
+CTSView::CTSView(DeviceContext &context, QWidget *parent, TableForm form)
+    : QTableView(parent), m_context(context), m_logic(context.store, context.log, context.prompter, nullptr, form),
       m_model(new TimeTableModel(m_logic, this))
 {
     setObjectName(QStringLiteral("CTSView"));
@@ -37,6 +37,9 @@ CTSView::CTSView(DeviceContext &context, QWidget *parent)
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     horizontalHeader()->setHighlightSections(false);
     applyColumnWidths();
+    // The time control takes every row on whatever weekday its table runs.
+    if (form == TableForm::TimeControl)
+        setColumnHidden(TimingEntry::Week, true);
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, &CTSView::selectionStateChanged);
     connect(m_model, &QAbstractItemModel::modelReset, this, &CTSView::selectionStateChanged);
     connect(m_model, &QAbstractItemModel::rowsRemoved, this, &CTSView::selectionStateChanged);
@@ -70,7 +73,7 @@ void CTSView::add()
 {
     if (m_logic.tableId().isEmpty())
         return;
-    CAddTime dialog(m_context, m_logic.tableId(), AddTime::Mode::Add, {}, this);
+    CAddTime dialog(m_context, m_logic.tableId(), AddTime::Mode::Add, {}, this, m_logic.form());
     connect(&dialog, &CAddTime::entryAccepted, this, [this](const TimingEntry &e) { m_logic.addEntry(e); });
     dialog.exec();
 }
@@ -81,7 +84,7 @@ void CTSView::edit()
     if (!TimeTable::canEditOrInsert(int(rows.size())))
         return;
     const int row = rows.first();
-    CAddTime dialog(m_context, m_logic.tableId(), AddTime::Mode::Edit, m_logic.entries().at(row), this);
+    CAddTime dialog(m_context, m_logic.tableId(), AddTime::Mode::Edit, m_logic.entries().at(row), this, m_logic.form());
     connect(&dialog, &CAddTime::entryAccepted, this, [this, row](const TimingEntry &e) { m_logic.replaceEntry(row, e); });
     dialog.exec();
 }
@@ -92,7 +95,7 @@ void CTSView::insert()
     if (!TimeTable::canEditOrInsert(int(rows.size())))
         return;
     const int row = rows.first();
-    CAddTime dialog(m_context, m_logic.tableId(), AddTime::Mode::Insert, {}, this);
+    CAddTime dialog(m_context, m_logic.tableId(), AddTime::Mode::Insert, {}, this, m_logic.form());
     connect(&dialog, &CAddTime::entryAccepted, this, [this, row](const TimingEntry &e) { m_logic.insertEntry(row, e); });
     dialog.exec();
 }

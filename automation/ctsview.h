@@ -18,7 +18,7 @@ class CTSView final : public QTableView
 {
     Q_OBJECT
 public:
-    explicit CTSView(DeviceContext &context, QWidget *parent = nullptr);
+    explicit CTSView(DeviceContext &context, QWidget *parent = nullptr, TableForm form = TableForm::Project);
 
     TimeTable &logic() { return m_logic; }
     void showTable(const QString &tableId);

@@ -3,6 +3,7 @@
 #include "logsink.h"
 #include "projectstore.h"
 #include "prompter.h"
+#include "timecontroltablefile.h"
 #include "timingcodes.h"
 #include "timingtablefile.h"
 
@@ -19,9 +20,15 @@ QString translated(const char *text)
 }
 }  // namespace
 
-TimeTable::TimeTable(ProjectStore &store, LogSink &log, Prompter &prompter, QObject *parent)
-    : QObject(parent), m_store(store), m_log(log), m_prompter(prompter)
+TimeTable::TimeTable(ProjectStore &store, LogSink &log, Prompter &prompter, QObject *parent, TableForm form)
+    : QObject(parent), m_store(store), m_log(log), m_prompter(prompter), m_form(form)
 {
+}
+
+QList<TimingEntry> TimeTable::readFile() const
+{
+    return m_form == TableForm::TimeControl ? TimeControlTableFile::read(m_store, m_tableId)
+                                            : TimingTableFile::read(m_store, m_tableId);
 }
 
 bool TimeTable::isSequence() const
@@ -32,7 +39,7 @@ bool TimeTable::isSequence() const
 void TimeTable::show(const QString &tableId)
 {
     m_tableId = tableId;
-    m_entries = TimingTableFile::read(m_store, tableId);
+    m_entries = readFile();
     emit tableShown();
     emit totalChanged(totalText());
 }
@@ -72,7 +79,7 @@ void TimeTable::replaceEntry(int row, const TimingEntry &entry)
 
 void TimeTable::insertEntry(int row, const TimingEntry &entry)
 {
-    m_entries = TimingTableFile::read(m_store, m_tableId);
+    m_entries = readFile();
     m_entries.insert(std::clamp<qsizetype>(row, 0, m_entries.size()), entry);
     emit tableShown();
     emit totalChanged(totalText());
@@ -103,12 +110,15 @@ void TimeTable::deleteRows(QList<int> rows)
 void TimeTable::write()
 {
     QString error;
-    if (TimingTableFile::write(m_store, m_tableId, m_entries, &error)) {
+    const bool timeControl = m_form == TableForm::TimeControl;
+    if (timeControl ? TimeControlTableFile::write(m_store, m_tableId, m_entries, &error)
+                    : TimingTableFile::write(m_store, m_tableId, m_entries, &error)) {
         ++m_writes;
         m_failureTold = false;
         return;
     }
-    const QString path = QDir::toNativeSeparators(TimingTableFile::path(m_store, m_tableId));
+    const QString path = QDir::toNativeSeparators(timeControl ? TimeControlTableFile::path(m_store, m_tableId)
+                                                              : TimingTableFile::path(m_store, m_tableId));
     m_log.log(translated(QT_TRANSLATE_NOOP("CTSView", "Failed to write the table file %1: %2\r\n")).arg(path, error));
     if (!m_failureTold) {
         m_failureTold = true;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tableform.h"
 #include "timingentry.h"
 
 #include <QList>
@@ -20,7 +21,10 @@ class TimeTable final : public QObject
 {
     Q_OBJECT
 public:
-    TimeTable(ProjectStore &store, LogSink &log, Prompter &prompter, QObject *parent = nullptr);
+    TimeTable(ProjectStore &store, LogSink &log, Prompter &prompter, QObject *parent = nullptr,
+              TableForm form = TableForm::Project);
+
+    TableForm form() const { return m_form; }
 
     // Reads the table's file and shows its entries.
     void show(const QString &tableId);
@@ -54,10 +58,12 @@ signals:
 
 private:
     void write();
+    QList<TimingEntry> readFile() const;
 
     ProjectStore &m_store;
     LogSink &m_log;
     Prompter &m_prompter;
+    const TableForm m_form;
     QString m_tableId;
     QList<TimingEntry> m_entries;
     int m_writes = 0;

@@ -69,6 +69,7 @@ void CMyTreeCtrlDevice::dimSelected()
     switch (node.kind) {
     case Kind::TimingFolder:
     case Kind::TimingTable:
+    case Kind::TimeControl:
     case Kind::ExpandFolder:
     // An extended group's own view adds members here; that view is not part of this build.
     case Kind::ExtendGroup:
@@ -383,7 +384,9 @@ QTreeWidgetItem *CMyTreeCtrlDevice::buildTimingFolder()
     QString timer = store.read(ProjectFile::Db, QStringLiteral("SEQ"), QStringLiteral("T0NAME"));
     if (timer.isEmpty())
         timer = QStringLiteral("Timer");
-    QList<QTreeWidgetItem *> children{makeItem(Kind::TimingTable, timer + QStringLiteral("#T0"))};
+    QList<QTreeWidgetItem *> children{
+        makeItem(Kind::TimeControl, translated(QT_TRANSLATE_NOOP("CMyTreeCtrlDevice", "PC Time Control"))),
+        makeItem(Kind::TimingTable, timer + QStringLiteral("#T0"))};
     for (int i = 0; i < ProjectStore::kSequenceLimit; ++i) {
         const QString section = QStringLiteral("S%1").arg(i);
         if (!store.readSection(ProjectFile::Db, section))

@@ -22,6 +22,7 @@ QString DeviceNode::key() const
     case Kind::Root: return QStringLiteral("Devices");
     case Kind::ExpandFolder: return QStringLiteral("ExpandControl");
     case Kind::TimingFolder: return QStringLiteral("TimingControl");
+    case Kind::TimeControl: return QStringLiteral("PCTimeControl");
     default: break;
     }
     const qsizetype hash = label.indexOf(u'#');
@@ -72,7 +73,8 @@ CurrentTarget DeviceNode::target() const
     switch (kind) {
     case Kind::Root:
     case Kind::ExpandFolder:
-    case Kind::TimingFolder: t.label = kAllDevice; break;
+    case Kind::TimingFolder:
+    case Kind::TimeControl: t.label = kAllDevice; break;
     default: t.label = fullKey(); break;
     }
     return t;

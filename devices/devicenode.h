@@ -21,6 +21,7 @@ struct DeviceNode
         ExtendGroup,   // Exp0#E0
         TimingFolder,  // "TimingControl"
         TimingTable,   // Timer#T0, SeqTab3#S3
+        TimeControl,   // "PC Time Control", the PC-side time control, first under "TimingControl"
     };
 
     Kind kind = Kind::Root;

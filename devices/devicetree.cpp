@@ -53,6 +53,9 @@ void DeviceTree::select(const DeviceNode &node)
     case Kind::TimingTable:
         emit viewRequested(View::TableView, key, m_target, true);
         break;
+    case Kind::TimeControl:
+        emit viewRequested(View::TimeControlView, key, m_target, true);
+        break;
     case Kind::ExtendGroup:
         emit viewRequested(View::ExtendGroupView, key, m_target, true);
         break;
@@ -70,7 +73,8 @@ DeviceTree::Menu DeviceTree::menuFor(const DeviceNode &node)
     switch (node.kind) {
     case Kind::ExpandFolder: return Menu::ExtendGroupAdd;
     case Kind::TimingFolder:
-    case Kind::TimingTable: return Menu::Seq;
+    case Kind::TimingTable:
+    case Kind::TimeControl: return Menu::Seq;
     case Kind::ExtendGroup: return Menu::ExtendGroup;
     case Kind::Gateway: return Menu::Gateway;
     default: return Menu::ListMenu;

@@ -21,7 +21,7 @@ class DeviceTree final : public QObject
     Q_OBJECT
 public:
     // The view the main window shows in front after a selection.
-    enum class View { GatewayList, GearList, TableView, ExtendGroupView };
+    enum class View { GatewayList, GearList, TableView, ExtendGroupView, TimeControlView };
     Q_ENUM(View)
 
     enum class Menu { ListMenu, Gateway, ExtendGroup, ExtendGroupAdd, Seq };

@@ -563,6 +563,10 @@
         <source>Open the scan window, need to pause time control, are you sure to do?</source>
         <translation>打开搜索窗口需要暂停时间控制，确定要执行吗？</translation>
     </message>
+    <message>
+        <source>PC Time Control</source>
+        <translation>电脑时间控制</translation>
+    </message>
 </context>
 <context>
     <name>CPortSetting</name>
@@ -3031,6 +3035,14 @@
         <source>Timing value</source>
         <translation>定时数值</translation>
     </message>
+    <message>
+        <source>(Whole seconds)</source>
+        <translation>（整秒）</translation>
+    </message>
+    <message>
+        <source>Time setting error, the time control takes whole seconds 0-%1.</source>
+        <translation>时间设置错误，时间控制只接受整秒 0-%1。</translation>
+    </message>
 </context>
 <context>
     <name>CTSView</name>
@@ -3433,6 +3445,140 @@ The change is kept in the list only.</source>
     <message>
         <source>Link to slave</source>
         <translation>关联从机</translation>
+    </message>
+</context>
+<context>
+    <name>lumaro::CTimeControlTables</name>
+    <message>
+        <source>Time control tables</source>
+        <translation>时间控制表</translation>
+    </message>
+    <message>
+        <source>Table:</source>
+        <translation>表：</translation>
+    </message>
+</context>
+<context>
+    <name>messageView</name>
+    <message>
+        <source>Name</source>
+        <translation>名称</translation>
+    </message>
+    <message>
+        <source>Gateway ID</source>
+        <translation>网关ID</translation>
+    </message>
+    <message>
+        <source>Slave ID</source>
+        <translation>从机ID</translation>
+    </message>
+    <message>
+        <source>Command</source>
+        <translation>命令</translation>
+    </message>
+    <message>
+        <source>Edit tables...</source>
+        <translation>编辑表...</translation>
+    </message>
+    <message>
+        <source>Time(H:M)</source>
+        <translation>时间(时:分)</translation>
+    </message>
+    <message>
+        <source>Timing  control</source>
+        <translation>定时  控制</translation>
+    </message>
+    <message>
+        <source>CurrentTime:</source>
+        <translation>当前时间：</translation>
+    </message>
+    <message>
+        <source>Sequence control</source>
+        <translation>序列控制</translation>
+    </message>
+    <message>
+        <source>Time(M:S)</source>
+        <translation>时间(分:秒)</translation>
+    </message>
+    <message>
+        <source>Emergency control</source>
+        <translation>应急控制</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>停止</translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation>启动</translation>
+    </message>
+    <message>
+        <source>Sunday</source>
+        <translation>星期日</translation>
+    </message>
+    <message>
+        <source>Monday</source>
+        <translation>星期一</translation>
+    </message>
+    <message>
+        <source>Tuesday</source>
+        <translation>星期二</translation>
+    </message>
+    <message>
+        <source>Wednesday</source>
+        <translation>星期三</translation>
+    </message>
+    <message>
+        <source>Thursday</source>
+        <translation>星期四</translation>
+    </message>
+    <message>
+        <source>Friday</source>
+        <translation>星期五</translation>
+    </message>
+    <message>
+        <source>Saturday</source>
+        <translation>星期六</translation>
+    </message>
+    <message>
+        <source>Timing Control Start</source>
+        <translation>定时控制启动</translation>
+    </message>
+    <message>
+        <source>Timing Control Stop</source>
+        <translation>定时控制停止</translation>
+    </message>
+    <message>
+        <source>%1  Total: %2</source>
+        <translation>%1  总数：%2</translation>
+    </message>
+    <message>
+        <source>The table is not data,Please add data to the sequence table first!</source>
+        <translation>该表没有数据，请先向序列表添加数据！</translation>
+    </message>
+    <message>
+        <source> time control ... OK?<byte value="xd"/>
+</source>
+        <translation> 时间控制 ... OK?<byte value="xd"/>
+</translation>
+    </message>
+    <message>
+        <source> time control ...  </source>
+        <translation> 时间控制 ...  </translation>
+    </message>
+    <message>
+        <source> Sequence control ... OK?<byte value="xd"/>
+</source>
+        <translation> 序列控制 ... OK?<byte value="xd"/>
+</translation>
+    </message>
+    <message>
+        <source> Sequence control ...  </source>
+        <translation> 序列控制 ...  </translation>
+    </message>
+    <message>
+        <source>ReSend...</source>
+        <translation>重发...</translation>
     </message>
 </context>
 </TS>

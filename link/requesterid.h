@@ -10,6 +10,7 @@ namespace lumaro::requester {
 inline constexpr int None = 0;
 inline constexpr int Generic = 123;
 inline constexpr int StatusPoll = 128;
+inline constexpr int TimeControl = 131;      // not in the table below: answers only logged
 inline constexpr int GearList = 138;
 inline constexpr int GatewayList = 205;
 inline constexpr int SequenceView = 207;

@@ -8,6 +8,8 @@
 #include "cdalidimming.h"
 #include "cmydevicelist.h"
 #include "cmytreectrldevice.h"
+#include "ctimecontrolchildfrm.h"
+#include "messageview.h"
 #include "coutputlist.h"
 #include "cproperties.h"
 #include "filesizelimit.h"
@@ -1225,6 +1227,23 @@ void TestMainFrame::windowsInBothLanguages()
     run(60000);
     QVERIFY(m_core->data().gear(3, 10).stateKnown);
     screenshot(m_window.get(), QStringLiteral("main-window") + language);
+
+    // The PC time control from its node under "TimingControl", started there.
+    QTreeWidgetItem *timing = tree->topLevelItem(2);
+    tree->setCurrentItem(timing->child(0));
+    run(1000);
+    CTimeControlChildFrm *timeControl = m_window->timeControlFrame();
+    QVERIFY(timeControl->isVisible());
+    timeControl->view()->startButton()->click();
+    const QString started = chinese ? chineseRun->text("messageView", "Timing Control Start") : QStringLiteral("Timing Control Start");
+    QCOMPARE(m_window->statusText(CMainFrame::PaneMessage), started);
+    QCOMPARE(m_core->store().read(ProjectFile::Db, QStringLiteral("SEQ"), QStringLiteral("START")), QStringLiteral("TRUE"));
+    run(2000);
+    QVERIFY(!m_window->statusText(CMainFrame::PaneSpare3).isEmpty());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    cut += widgetfit::cutOff(timeControl->view());
+    screenshot(m_window.get(), QStringLiteral("main-window-time-control") + language);
+    timeControl->view()->startButton()->click();
 
     // The gateway dialog, to add and to edit, and the addressing test of a gear.
     whenModal([&](QDialog *dialog) { look(dialog, QStringLiteral("add-gateway")); dialog->reject(); });

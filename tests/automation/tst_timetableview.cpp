@@ -267,7 +267,9 @@ void TestTimeTableView::treeAddsSequences()
     CMyTreeCtrlDevice tree(*f.context);
     tree.build();
     QTreeWidgetItem *folder = tree.topLevelItem(2);
-    QCOMPARE(folder->child(0)->text(0), QStringLiteral("Week#T0"));
+    // The PC time control comes first, then the timing table and the sequences.
+    QCOMPARE(folder->child(0)->text(0), QStringLiteral("PC Time Control"));
+    QCOMPARE(folder->child(1)->text(0), QStringLiteral("Week#T0"));
     tree.setCurrentItem(folder);
     std::unique_ptr<QMenu> menu(tree.createContextMenu(nullptr));
     QCOMPARE(menu->objectName(), QStringLiteral("SEQ"));
@@ -278,10 +280,10 @@ void TestTimeTableView::treeAddsSequences()
     QCOMPARE(enabled, (QList<bool>{false, false, true, true}));
     menu->actions().at(2)->trigger();
     QCOMPARE(folder = tree.topLevelItem(2), tree.topLevelItem(2));
-    QCOMPARE(folder->childCount(), 7);
-    QCOMPARE(folder->child(6)->text(0), QStringLiteral("SeqTab5#S5"));
+    QCOMPARE(folder->childCount(), 8);
+    QCOMPARE(folder->child(7)->text(0), QStringLiteral("SeqTab5#S5"));
 
-    tree.setCurrentItem(folder->child(0));
+    tree.setCurrentItem(folder->child(1));
     menu.reset(tree.createContextMenu(nullptr));
     enabled.clear();
     for (QAction *a : menu->actions())

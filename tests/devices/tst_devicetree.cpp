@@ -181,6 +181,7 @@ void TestDeviceTree::buildShowsTheProject()
         "ExpandControl",
         " Floor#E0",
         "TimingControl",
+        " PC Time Control",
         " Timer#T0",
         " Night#S2",
     }));
@@ -196,7 +197,7 @@ void TestDeviceTree::buildShowsTheProject()
     QCOMPARE(m_tree->currentItem(), item({"Devices"}));
     QVERIFY(m_tree->currentItem()->isExpanded());
     QCOMPARE(m_tree->currentTarget(), CurrentTarget());
-    QCOMPARE(m_tree->nodeCount(), 21);
+    QCOMPARE(m_tree->nodeCount(), 22);
 }
 
 void TestDeviceTree::loadingNodeGoesWithTheBuild()
@@ -247,6 +248,8 @@ void TestDeviceTree::selection_data()
                                        << "App ID = B0M0R20" << V::ExtendGroupView << "E0";
     QTest::newRow("TimingControl") << QStringList{"TimingControl"} << 0 << 80 << "AllDevice"
                                    << "App ID = B0M0R20" << V::GatewayList << "TimingControl";
+    QTest::newRow("PC Time Control") << QStringList{"TimingControl", "PC Time Control"} << 0 << 80 << "AllDevice"
+                                     << "App ID = B0M0R20" << V::TimeControlView << "PCTimeControl";
     QTest::newRow("timing table T0") << QStringList{"TimingControl", "Timer#T0"} << 0 << 80 << "T0"
                                      << "App ID = B0M0R20" << V::TableView << "T0";
     QTest::newRow("sequence S2") << QStringList{"TimingControl", "Night#S2"} << 0 << 80 << "S2"
