@@ -152,7 +152,7 @@ messageView::messageView(DeviceContext &context, QWidget *parent)
 
     // The clock ticks every second while it is seen or timing control runs, and not at all when
     // neither.
-    m_secondTimer = new TickDriver(1000, {[this] { m_logic.secondTick(); }, [this] { return quietSecondTicks(); },
+    m_secondTimer = new TickDriver(1000, {[this] { secondTick(); }, [this] { return quietSecondTicks(); },
                                           [](int) {}},
                                    this);
     TimeControlQueue &queue = m_logic.queue();
@@ -191,6 +191,15 @@ void messageView::startClock()
         showSlot(i);
     m_logic.secondTick();
     m_secondTimer->start();
+}
+
+void messageView::secondTick()
+{
+    m_logic.secondTick();
+    // The clock goes to sleep after this tick (the restore just done, the view hidden and
+    // timing control stopped): its last time is not left standing in the status bar.
+    if (quietSecondTicks() == TickDriver::kUntilWoken)
+        emit statusClock(QString());
 }
 
 int messageView::quietSecondTicks() const

@@ -40,6 +40,8 @@ public:
     void toggleStart();
     // The table editor on a day table ("T3") or a sequence ("S1") of the working folder.
     void editTables(const QString &tableId = {});
+    // One tick of the clock, as its timer runs it.
+    void secondTick();
 
 signals:
     void statusMessage(const QString &text);

@@ -416,10 +416,14 @@ void TestTimeControl::idleViewSleeps()
     };
     // Until the restore three seconds after start-up the clock ticks, hidden or not.
     QCOMPARE(armedDrivers(), 1);
+    QSignalSpy statusClock(&view, &messageView::statusClock);
     for (int i = 0; i < TimeControl::kRestoreSeconds; ++i)
-        view.logic().secondTick();
-    // Hidden, stopped, no sequence, nothing queued: no timer is left to wake the program.
+        view.secondTick();
+    // Hidden, stopped, no sequence, nothing queued: no timer is left to wake the program, and
+    // the clock's last time is not left standing in the status bar.
     QCOMPARE(armedDrivers(), 0);
+    QVERIFY(!statusClock.first().first().toString().isEmpty());
+    QCOMPARE(statusClock.last().first().toString(), QString());
     view.logic().start();
     QCOMPARE(armedDrivers(), 1);
     view.logic().stop();
