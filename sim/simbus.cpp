@@ -64,6 +64,21 @@ void SimBus::removeHolding(int shortAddress)
                  m_gear.end());
 }
 
+SimInputDevice *SimBus::findInputDevice(int shortAddress)
+{
+    for (SimInputDevice &d : m_inputs)
+        if (d.shortAddress() == shortAddress)
+            return &d;
+    return nullptr;
+}
+
+SimInputDevice &SimBus::addInputDevice(const SimInputDevice &device)
+{
+    if (SimInputDevice *same = findInputDevice(device.shortAddress()))
+        return *same = device;
+    return m_inputs.emplace_back(device);
+}
+
 int SimBus::addressedCount() const
 {
     return int(std::count_if(m_gear.begin(), m_gear.end(), [](const SimGear &g) { return g.hasShortAddress(); }));
@@ -119,6 +134,8 @@ SimBus::Backward SimBus::send(uint8_t addressByte, uint8_t data)
                 : 0;
             answers.push_back(g.special(addressByte, data, draw));
         }
+        for (SimInputDevice &d : m_inputs)
+            d.special(addressByte, data);
         return collect(answers);
     }
 
@@ -139,6 +156,12 @@ SimBus::Backward SimBus::send(uint8_t addressByte, uint8_t data)
         } else {
             g->directArcPower(data);
         }
+    }
+    for (SimInputDevice &d : m_inputs) {
+        if (command)
+            answers.push_back(d.frame(addressByte, data));
+        else
+            d.passBy();
     }
     return collect(answers);
 }
@@ -171,6 +194,8 @@ void SimBus::advance(int ms)
     m_nowMs += ms;
     for (SimGear &g : m_gear)
         g.advance(ms);
+    for (SimInputDevice &d : m_inputs)
+        d.advance(ms);
 }
 
 }  // namespace lumaro::sim

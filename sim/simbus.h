@@ -1,6 +1,7 @@
 #pragma once
 
 #include "simgear.h"
+#include "siminputdevice.h"
 
 #include <QRandomGenerator>
 #include <cstdint>
@@ -58,6 +59,14 @@ public:
     // Takes every gear with that short address off the bus.
     void removeHolding(int shortAddress);
     int addressedCount() const;
+
+    // The input devices (sensors, key panels) on the bus, at short addresses of their own: they
+    // hear every frame as the gear do, and answer those meant for them.
+    std::deque<SimInputDevice> &inputDevices() { return m_inputs; }
+    const std::deque<SimInputDevice> &inputDevices() const { return m_inputs; }
+    SimInputDevice *findInputDevice(int shortAddress);
+    // Adds an input device, replacing one at the same short address.
+    SimInputDevice &addInputDevice(const SimInputDevice &device);
     int unaddressedCount() const;
 
     // Puts one forward frame on the bus: an address byte (short address, group, broadcast,
@@ -81,6 +90,7 @@ private:
     std::vector<SimGear *> addressed(uint8_t addressByte);
 
     std::deque<SimGear> m_gear;
+    std::deque<SimInputDevice> m_inputs;
     QRandomGenerator m_random;
     qint64 m_nowMs = 0;
     std::optional<uint16_t> m_lastFrame;

@@ -580,17 +580,37 @@ uint16_t SimGateway::nextResult()
     return uint16_t(r.address << 8 | r.deviceType);
 }
 
-uint8_t SimGateway::sendDaliFrame(uint16_t frame, uint16_t flags)
+// Two layouts share the register's second word: the marker 0x06 with the frame's flags, or the
+// device type byte with a control byte as the command debugger uses it (send, ENABLE DEVICE TYPE
+// with that device type first, setting sent twice, query), which the pages of input devices send.
+uint8_t SimGateway::sendDaliFrame(uint16_t frame, uint16_t flags, int &frames)
 {
     namespace df = protocol::daliframe;
+    namespace dc = protocol::debugcontrol;
     constexpr uint8_t kKnownFlags = df::FlagSend | df::FlagTwice | df::FlagAnswer;
     constexpr uint16_t kFramingError = 0xFE00;
     const auto flag = uint8_t(flags & 0xFF);
-    if (flags >> 8 != df::Marker || (flag & df::FlagSend) == 0 || (flag & ~kKnownFlags) != 0)
-        return ex::IllegalValue;
     const auto addressByte = uint8_t(frame >> 8);
     const auto data = uint8_t(frame & 0xFF);
-    const SimBus::Backward b = flag & df::FlagTwice ? m_bus.sendTwice(addressByte, data) : m_bus.send(addressByte, data);
+    frames = 0;
+    SimBus::Backward b;
+    if (flags >> 8 == df::Marker && (flag & df::FlagSend) != 0 && (flag & ~kKnownFlags) == 0) {
+        const bool twice = (flag & df::FlagTwice) != 0;
+        b = twice ? m_bus.sendTwice(addressByte, data) : m_bus.send(addressByte, data);
+        frames = twice ? 2 : 1;
+    } else {
+        if ((flag & dc::Send) == 0)
+            return ex::IllegalValue;
+        if (flag & dc::EnableDeviceType) {
+            m_bus.send(dali::special::EnableDeviceType, uint8_t(flags >> 8));
+            ++frames;
+        }
+        const bool twice = (flag & dc::KindMask) == dc::SendTwice;
+        // A 24-bit frame is for devices this bus does not carry: nobody answers it.
+        if ((flag & (dc::EDali | dc::DDali)) == 0)
+            b = twice ? m_bus.sendTwice(addressByte, data) : m_bus.send(addressByte, data);
+        frames += twice ? 2 : 1;
+    }
     // The gateway listens after every frame; the register keeps what came until the next frame.
     if (b.isFrame())
         m_lastBackward = uint16_t(df::BackwardFrame << 8 | b.value);
@@ -865,14 +885,16 @@ SimGateway::Reply SimGateway::readRegisters(uint16_t first, int count)
 SimGateway::Reply SimGateway::writeRegisters(uint8_t function, uint16_t first, const std::vector<uint16_t> &values)
 {
     if (first == reg::DaliFrame) {
-        // One forward frame: address and data byte, then the marker and the flag.
+        // One forward frame: address and data byte, then the marker and the flag, or the device
+        // type and the control byte.
         if (values.size() != 2)
             return {exception(function, ex::IllegalValue), 0};
         if (m_scan)
             return {exception(function, ex::Busy), 0};
-        if (const uint8_t code = sendDaliFrame(values[0], values[1]))
+        int frames = 0;
+        if (const uint8_t code = sendDaliFrame(values[0], values[1], frames))
             return {exception(function, code), 0};
-        return {QByteArray(), values[1] & protocol::daliframe::FlagTwice ? 2 : 1};
+        return {QByteArray(), frames};
     }
     if (first == reg::ControlPassword || first == reg::CommandDebugFrame) {
         if (function != protocol::function::WriteRegisters)

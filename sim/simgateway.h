@@ -197,7 +197,8 @@ public:
     uint16_t statusWithScan() const;
     void rewindResults() { m_resultCursor = 0; }
     uint16_t nextResult();
-    uint8_t sendDaliFrame(uint16_t frame, uint16_t flags);
+    // frames: how many forward frames went on the bus.
+    uint8_t sendDaliFrame(uint16_t frame, uint16_t flags, int &frames);
     uint8_t setFireLinkage(uint16_t v);
     uint8_t setGroupCrossControl(uint16_t v);
     uint8_t writeResetOrBroadcastCross(uint16_t v);

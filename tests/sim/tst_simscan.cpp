@@ -363,8 +363,8 @@ void TestSimScan::daliFrameRegister_data()
                                                            << QByteArray("015050640002") << QByteArray("014302fe00");
     QTest::newRow("flag without bit 7 refused") << QByteArray("01505064000204 0B97 0002")
                                                << QByteArray("01d003") << QByteArray("0143020000");
-    QTest::newRow("marker other than 06 refused") << QByteArray("01505064000204 0B97 0582")
-                                                 << QByteArray("01d003") << QByteArray("0143020000");
+    QTest::newRow("device type and control byte: query answered") << QByteArray("01505064000204 0B97 0582")
+                                                                 << QByteArray("015050640002") << QByteArray("014302a508");
     QTest::newRow("one register only refused") << QByteArray("014650640B97") << QByteArray("01c603")
                                               << QByteArray("0143020000");
 }
