@@ -256,6 +256,61 @@ public:
             warn(e.line, QCoreApplication::translate("Installation", "unknown key %1").arg(e.key));
     }
 
+    // An input device section: TYPE (E8 sensor, E0/E4/E5/E6 key panel) first, then the sensor's
+    // measurement (LUXLOW, LUXHIGH, LUXPERIODMS, PRESENTMS, ABSENTMS) or the panel's KIND.
+    std::optional<SimInputDevice> inputDevice(const IniDocument::Section &s, int shortAddress)
+    {
+        std::optional<SimInputDevice> device;
+        for (const IniDocument::Entry &e : s.entries) {
+            if (e.key != QLatin1String("TYPE"))
+                continue;
+            const auto v = hex(e.value, 0xFF);
+            if (v && SimInputDevice::isInputDeviceType(uint8_t(*v)))
+                device.emplace(uint8_t(*v), uint8_t(shortAddress));
+            else
+                invalid(e);
+        }
+        if (!device) {
+            warn(s.line, QCoreApplication::translate("Installation", "%1=%2 is not valid; ignored")
+                             .arg(QStringLiteral("TYPE"), QString()));
+            return std::nullopt;
+        }
+        int luxLow = -1, luxHigh = -1, period = -1, present = -1, absent = -1;
+        const std::pair<const char *, int *> numbers[] = {{"LUXLOW", &luxLow}, {"LUXHIGH", &luxHigh},
+                                                         {"LUXPERIODMS", &period}, {"PRESENTMS", &present},
+                                                         {"ABSENTMS", &absent}};
+        for (const IniDocument::Entry &e : s.entries) {
+            if (e.key == QLatin1String("TYPE"))
+                continue;
+            bool known = false;
+            for (const auto &[key, target] : numbers) {
+                if (e.key != QLatin1String(key))
+                    continue;
+                known = true;
+                const bool lux = target == &luxLow || target == &luxHigh;
+                if (const auto v = decimal(e.value, lux ? 0 : 1, lux ? 0xFFFF : 24 * 3600 * 1000); v && device->isSensor())
+                    *target = *v;
+                else
+                    invalid(e);
+            }
+            if (e.key == QLatin1String("KIND")) {
+                known = true;
+                if (const auto v = decimal(e.value, 0, 5); v && !device->isSensor())
+                    device->setKeyKind(SimInputDevice::KeyKind(*v));
+                else
+                    invalid(e);
+            }
+            if (!known)
+                warn(e.line, QCoreApplication::translate("Installation", "unknown key %1").arg(e.key));
+        }
+        if (luxLow >= 0 || luxHigh >= 0 || period > 0)
+            device->setLuxRange(uint16_t(luxLow >= 0 ? luxLow : 200), uint16_t(luxHigh >= 0 ? luxHigh : 600),
+                                period > 0 ? period : 60000);
+        if (present > 0 || absent > 0)
+            device->setPresence(present > 0 ? present : 20000, absent > 0 ? absent : 40000);
+        return device;
+    }
+
 private:
     QString m_origin;
     QStringList &m_warnings;
@@ -299,14 +354,17 @@ Installation Installation::fromText(QByteArrayView text, const QString &origin)
         reader.warn(stray.number,
                     QCoreApplication::translate("Installation", "not a section or KEY=VALUE line: %1").arg(stray.text));
 
-    static const QRegularExpression name(QStringLiteral("^M(\\d{1,2})(?:A(\\d{1,2}))?$"));
+    // [M1A5]: gear at short address 5; [M1I40]: an input device at short address 40.
+    static const QRegularExpression name(QStringLiteral("^M(\\d{1,2})(?:([AI])(\\d{1,2}))?$"));
     // The gear by the gateway and short address of their section, put on the buses at the end:
     // a gear without a short address is still the gear of its section.
     std::map<std::pair<int, int>, SimGear> gear;
+    std::vector<std::pair<int, SimInputDevice>> inputs;
     for (const IniDocument::Section &s : doc.sections()) {
         const QRegularExpressionMatch m = name.match(s.name);
         const int g = m.hasMatch() ? m.captured(1).toInt() : 0;
-        const int a = m.hasMatch() && m.hasCaptured(2) ? m.captured(2).toInt() : -1;
+        const int a = m.hasMatch() && m.hasCaptured(3) ? m.captured(3).toInt() : -1;
+        const bool input = m.hasMatch() && m.captured(2) == QLatin1String("I");
         if (g < 1 || g > protocol::kMaxGatewayAddress || a > protocol::target::LastShortAddress) {
             reader.warn(s.line,
                         QCoreApplication::translate("Installation", "unknown section [%1]; ignored").arg(s.name));
@@ -315,6 +373,9 @@ Installation Installation::fromText(QByteArrayView text, const QString &origin)
         SimGateway &gw = inst.gatewayAt(g);
         if (a < 0) {
             reader.gatewayKeys(s, gw);
+        } else if (input) {
+            if (const auto d = reader.inputDevice(s, a))
+                inputs.emplace_back(g, *d);
         } else {
             auto [it, added] = gear.try_emplace({g, a});
             if (added)
@@ -329,6 +390,8 @@ Installation Installation::fromText(QByteArrayView text, const QString &origin)
         else
             gw.addUnaddressedGear(g);
     }
+    for (const auto &[g, d] : inputs)
+        inst.gatewayAt(g).bus().addInputDevice(d);
     return inst;
 }
 

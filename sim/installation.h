@@ -1,6 +1,7 @@
 #pragma once
 
 #include "simgateway.h"
+#include "siminputdevice.h"
 
 #include <QByteArrayView>
 #include <QString>

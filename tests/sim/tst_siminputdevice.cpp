@@ -3,6 +3,7 @@
 // frame register of the gateway with the control byte of the configuration pages.
 
 #include "frame.h"
+#include "installation.h"
 #include "protocol.h"
 #include "simbus.h"
 #include "simline.h"
@@ -83,6 +84,7 @@ private slots:
     void onlyItsOwnDeviceTypeEnablesIt();
     void measurementChangesOverTime();
     void gatewayFrameRegisterWithControlByte();
+    void installationDeclaresInputDevices();
 };
 
 void TestSimInputDevice::sensorKeepsWhatIsSaved_data()
@@ -283,6 +285,31 @@ void TestSimInputDevice::gatewayFrameRegisterWithControlByte()
     // Without ENABLE DEVICE TYPE the device stays silent.
     QCOMPARE(exchange(frameWrite + "51F0 E882"), QByteArray("015050640002"));
     QCOMPARE(exchange("014350640001"), QByteArray("0143020000"));
+}
+
+void TestSimInputDevice::installationDeclaresInputDevices()
+{
+    const Installation inst = Installation::fromText("[M1A40]\n"
+                                                     "[M1I40]\nTYPE=E8\nLUXLOW=50\nLUXHIGH=250\nLUXPERIODMS=1000\n"
+                                                     "PRESENTMS=100\nABSENTMS=300\n"
+                                                     "[M1I41]\nTYPE=E6\nKIND=3\n"
+                                                     "[M1I42]\nTYPE=06\n"
+                                                     "[M1I43]\nTYPE=E0\nLUXLOW=5\nCOLOUR=1\n");
+    QCOMPARE(inst.warnings().size(), 4);   // TYPE=06, the missing type, LUXLOW of a panel, COLOUR
+    SimGateway gw = *inst.gateway(1);
+    QVERIFY(gw.gear(40));   // a gear at the same number is a different device
+    QCOMPARE(gw.bus().inputDevices().size(), size_t(3));
+    SimInputDevice &sensor = *gw.bus().findInputDevice(40);
+    QVERIFY(sensor.isSensor());
+    QCOMPARE(sensor.rawLux(), uint16_t(50));
+    sensor.advance(500);
+    QCOMPARE(sensor.rawLux(), uint16_t(250));
+    QCOMPARE(sensor.presence(), false);
+    const SimInputDevice &panel = *gw.bus().findInputDevice(41);
+    QCOMPARE(panel.keyCount(), 16);
+    QCOMPARE(panel.keyKind(), SimInputDevice::KeyKind::LcdDimmingPanel);
+    QCOMPARE(gw.bus().findInputDevice(42), nullptr);
+    QCOMPARE(gw.bus().findInputDevice(43)->keyCount(), 8);
 }
 
 QTEST_GUILESS_MAIN(TestSimInputDevice)
