@@ -10,13 +10,14 @@
 namespace lumaro {
 
 namespace {
-constexpr char kKey[] = "FIRECONTROL";
+const OneRegisterPage::Register kRegister{protocol::reg::FireLinkage, "FIRECONTROL", FireLinkage::ReadTag,
+                                          FireLinkage::WriteTag,
+                                          QT_TRANSLATE_NOOP("CGateProperties", " Read fire fighting linkage ... "),
+                                          QT_TRANSLATE_NOOP("CGateProperties", " Setting fire fighting linkage ... ")};
 constexpr int kBroadcastTarget = protocol::target::Broadcast;
 constexpr int kFullLevelAction = 100;
 constexpr int kFirstScene = 101;
 constexpr int kActionBits = 0x7F;
-constexpr int kReadAnswerBytes = 5;
-constexpr int kWriteAnswerBytes = 6;
 
 QString translated(const char *text)
 {
@@ -25,11 +26,11 @@ QString translated(const char *text)
 }  // namespace
 
 FireLinkage::FireLinkage(DeviceContext &context, int gateway, QObject *parent)
-    : GatewayPage(context, gateway, requester::FireLinkagePage, parent)
+    : OneRegisterPage(context, gateway, requester::FireLinkagePage, kRegister, parent)
 {
     // The lists' presets, then what the project kept (an absent key reads as 0).
     select(kBroadcastTarget, kFullLevelAction, false);
-    show(uint16_t(readNumber(kKey)));
+    showStored();
 }
 
 QStringList FireLinkage::targetTexts()
@@ -71,34 +72,6 @@ uint16_t FireLinkage::value() const
 void FireLinkage::show(uint16_t value)
 {
     select(value >> 8, value & kActionBits, (value & kWithVoltage) != 0);
-}
-
-void FireLinkage::read()
-{
-    send(ReadTag, Frame::readRegisters(uint8_t(gateway()), protocol::reg::FireLinkage, 1),
-         QT_TRANSLATE_NOOP("CGateProperties", " Read fire fighting linkage ... "));
-}
-
-void FireLinkage::setting()
-{
-    m_written = value();
-    send(WriteTag, Frame::writeRegister(uint8_t(gateway()), protocol::reg::FireLinkage, m_written),
-         QT_TRANSLATE_NOOP("CGateProperties", " Setting fire fighting linkage ... "));
-}
-
-void FireLinkage::onAnswer(int tag, const Frame &answer)
-{
-    if (tag == ReadTag && isGood(answer, kReadAnswerBytes)) {
-        const uint16_t v = readValue(answer);
-        writeNumber(kKey, v);
-        show(v);
-        logOk();
-    } else if (tag == WriteTag && isGood(answer, kWriteAnswerBytes)) {
-        writeNumber(kKey, m_written);
-        logOk();
-    } else {
-        logFailure();
-    }
 }
 
 }  // namespace lumaro

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gatewaypage.h"
+#include "oneregisterpage.h"
 
 #include <QStringList>
 
@@ -9,7 +9,7 @@ namespace lumaro {
 // The "Linkage" page: what the gateway does when its fire-fighting input changes — a target
 // (short address, group, broadcast) and an action (off, a level, a scene), with or without
 // voltage on the input. Register 0x50E2; kept in FIRECONTROL. Requester 327.
-class FireLinkage final : public GatewayPage
+class FireLinkage final : public OneRegisterPage
 {
     Q_OBJECT
 public:
@@ -27,18 +27,13 @@ public:
     bool withVoltage() const { return m_withVoltage; }
     void select(int target, int action, bool withVoltage);
     // The register value of the selection: target byte, action byte.
-    uint16_t value() const;
-
-    void read();
-    void setting();
-    void onAnswer(int tag, const Frame &answer) override;
+    uint16_t value() const override;
 
 private:
-    void show(uint16_t value);
+    void show(uint16_t value) override;
     int m_target = 0;
     int m_action = 0;
     bool m_withVoltage = false;
-    uint16_t m_written = 0;
 };
 
 }  // namespace lumaro

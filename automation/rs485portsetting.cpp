@@ -10,18 +10,19 @@
 namespace lumaro {
 
 namespace {
-constexpr char kKey[] = "RS485SETTING";
-constexpr int kReadAnswerBytes = 5;
-constexpr int kWriteAnswerBytes = 6;
+const OneRegisterPage::Register kRegister{protocol::reg::Rs485Parameters, "RS485SETTING", Rs485PortSetting::ReadTag,
+                                          Rs485PortSetting::WriteTag,
+                                          QT_TRANSLATE_NOOP("CGateProperties", " Read rs485 parameter ... "),
+                                          QT_TRANSLATE_NOOP("CGateProperties", " Setting rs485 parameter ... ")};
 constexpr int kBaud9600 = 3;
 constexpr int kTwoStopBits = 1;
 }  // namespace
 
 Rs485PortSetting::Rs485PortSetting(DeviceContext &context, int gateway, QObject *parent)
-    : GatewayPage(context, gateway, requester::Rs485PortPage, parent)
+    : OneRegisterPage(context, gateway, requester::Rs485PortPage, kRegister, parent)
 {
     select(kBaud9600, 0, kTwoStopBits);
-    show(uint16_t(readNumber(kKey)));
+    showStored();
 }
 
 QStringList Rs485PortSetting::baudTexts()
@@ -59,34 +60,6 @@ void Rs485PortSetting::show(uint16_t value)
 {
     const int stop = (value >> 8) & 0x0F;
     select(value & 0x0F, value >> 12, stop == 0 ? 0 : stop - 1);
-}
-
-void Rs485PortSetting::read()
-{
-    send(ReadTag, Frame::readRegisters(uint8_t(gateway()), protocol::reg::Rs485Parameters, 1),
-         QT_TRANSLATE_NOOP("CGateProperties", " Read rs485 parameter ... "));
-}
-
-void Rs485PortSetting::setting()
-{
-    m_written = value();
-    send(WriteTag, Frame::writeRegister(uint8_t(gateway()), protocol::reg::Rs485Parameters, m_written),
-         QT_TRANSLATE_NOOP("CGateProperties", " Setting rs485 parameter ... "));
-}
-
-void Rs485PortSetting::onAnswer(int tag, const Frame &answer)
-{
-    if (tag == ReadTag && isGood(answer, kReadAnswerBytes)) {
-        const uint16_t v = readValue(answer);
-        writeNumber(kKey, v);
-        show(v);
-        logOk();
-    } else if (tag == WriteTag && isGood(answer, kWriteAnswerBytes)) {
-        writeNumber(kKey, m_written);
-        logOk();
-    } else {
-        logFailure();
-    }
 }
 
 }  // namespace lumaro

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gatewaypage.h"
+#include "oneregisterpage.h"
 
 #include <QStringList>
 
@@ -8,7 +8,7 @@ namespace lumaro {
 
 // The "RS485" page: baud rate, parity and stop bits of the gateway's RS485 interface. Register
 // 0x50E4 (parity x 16 + stop bits, baud index); kept in RS485SETTING. Requester 328.
-class Rs485PortSetting final : public GatewayPage
+class Rs485PortSetting final : public OneRegisterPage
 {
     Q_OBJECT
 public:
@@ -23,18 +23,13 @@ public:
     int parity() const { return m_parity; }
     int stopBits() const { return m_stop; }
     void select(int baud, int parity, int stopBits);
-    uint16_t value() const;
-
-    void read();
-    void setting();
-    void onAnswer(int tag, const Frame &answer) override;
+    uint16_t value() const override;
 
 private:
-    void show(uint16_t value);
+    void show(uint16_t value) override;
     int m_baud = 0;
     int m_parity = 0;
     int m_stop = 0;
-    uint16_t m_written = 0;
 };
 
 }  // namespace lumaro
