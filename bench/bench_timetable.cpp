@@ -3,6 +3,7 @@
 // file alone, in one run. The view asks its model only for the rows it paints, so showing the
 // table must not grow with the rows a window cannot show.
 
+#include "benchnulls.h"
 #include "cmytimechildfrm.h"
 #include "ctsview.h"
 #include "devicecontext.h"
@@ -29,20 +30,6 @@
 using namespace lumaro;
 
 namespace {
-
-class NullLog final : public LogSink
-{
-public:
-    void appendPending(const QString &) override {}
-    void writePending() override {}
-    QString pending() const override { return QString(); }
-};
-
-class NullPrompter final : public Prompter
-{
-public:
-    Answer ask(Icon, Buttons, const QString &) override { return Answer::Yes; }
-};
 
 constexpr int kEntries = 10000;
 
@@ -75,8 +62,8 @@ int main(int argc, char **argv)
             return 2;
         f.write("[M1]\r\nNAME=Hall\r\n[M1A3]\r\nNAME=Door\r\n[M2]\r\nNAME=Store\r\n");
     }
-    NullLog log;
-    NullPrompter prompter;
+    bench::NullLog log;
+    bench::NullPrompter prompter;
     ProjectStore store(dir.path(), &log);
     store.load();
     ProjectData data;

@@ -10,6 +10,7 @@
 // Build in Release without sanitizers; run `bench_tree [repetitions]` (QT_QPA_PLATFORM=offscreen
 // on a machine without a display).
 
+#include "benchnulls.h"
 #include "clock.h"
 #include "cmydevicelist.h"
 #include "cmytreectrldevice.h"
@@ -34,20 +35,6 @@
 using namespace lumaro;
 
 namespace {
-
-class NullLog final : public LogSink
-{
-public:
-    void appendPending(const QString &) override {}
-    void writePending() override {}
-    QString pending() const override { return QString(); }
-};
-
-class NullPrompter final : public Prompter
-{
-public:
-    Answer ask(Icon, Buttons, const QString &) override { return Answer::Yes; }
-};
 
 QByteArray largestProject()
 {
@@ -131,8 +118,8 @@ int main(int argc, char **argv)
             return 2;
         f.write(largestProject());
     }
-    NullLog log;
-    NullPrompter prompter;
+    bench::NullLog log;
+    bench::NullPrompter prompter;
     ProjectStore store(dir.path(), &log);
     store.load();
     ProjectData data;

@@ -17,6 +17,7 @@
 // Build in Release without sanitizers; run `bench_windows [repetitions]` (QT_QPA_PLATFORM=offscreen
 // on a machine without a display).
 
+#include "benchnulls.h"
 #include "ccolorpickerdlg.h"
 #include "cdalidimming.h"
 #include "cdt8tc.h"
@@ -51,20 +52,6 @@
 using namespace lumaro;
 
 namespace {
-
-class NullLog final : public LogSink
-{
-public:
-    void appendPending(const QString &) override {}
-    void writePending() override {}
-    QString pending() const override { return QString(); }
-};
-
-class NullPrompter final : public Prompter
-{
-public:
-    Answer ask(Icon, Buttons, const QString &) override { return Answer::Yes; }
-};
 
 // Gateway 1 with a colour gear (5) and an ordinary gear (6) in group 2, scenes set.
 const char *const kDb = "[B0]\r\nCOM=0\r\n[M1]\r\nNAME=Hall\r\n[M1G2]\r\nNAME=Lights\r\n"
@@ -149,8 +136,8 @@ int main(int argc, char **argv)
             return 2;
         f.write(kDb);
     }
-    NullLog log;
-    NullPrompter prompter;
+    bench::NullLog log;
+    bench::NullPrompter prompter;
     ProjectStore store(dir.path(), &log);
     store.load();
     ProjectData data;
