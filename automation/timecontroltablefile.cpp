@@ -44,22 +44,7 @@ std::optional<TimingEntry> parse(const QByteArray &line)
     if (f.size() < kViewFields)
         return std::nullopt;
     TimingEntry e;
-    bool ok = true;
-    auto number = [&ok](const QByteArray &text) {
-        bool good = false;
-        const int v = text.toInt(&good);
-        ok = ok && good;
-        return v;
-    };
-    e.timeText = QString::fromLatin1(f[0]);
-    e.gatewayText = QString::fromLatin1(f[1]);
-    e.targetText = QString::fromLatin1(f[2]);
-    e.commandText = QString::fromLatin1(f[3]);
-    e.td = number(f[4]);
-    e.gd = number(f[5]);
-    e.sd = number(f[6]);
-    e.cd = number(f[7]);
-    if (!ok)
+    if (!TimingTableFile::readLeadingFields(f, e))
         return std::nullopt;
     e.weekText = QStringLiteral("0,1,2,3,4,5,6");
     e.wd = TimingCodes::kAllWeekdays;

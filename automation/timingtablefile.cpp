@@ -26,6 +26,32 @@ std::optional<TimingEntry> parseFields(const QByteArray &line)
     if (f.size() != kStoredFields)
         return std::nullopt;
     TimingEntry e;
+    bool ok = TimingTableFile::readLeadingFields(f, e);
+    auto number = [&ok](const QByteArray &text) {
+        bool good = false;
+        const int v = text.toInt(&good);
+        ok = ok && good;
+        return v;
+    };
+    e.weekText = QString::fromLatin1(f[8]);
+    e.wd = number(f[9]);
+    e.valueText = QString::fromLatin1(f[10]);
+    for (int i = 0; i < TimingEntry::kValueBytes; ++i) {
+        const int v = number(f[11 + i]);
+        ok = ok && v >= 0 && v <= 255;
+        e.value[size_t(i)] = quint8(v);
+    }
+    if (!ok)
+        return std::nullopt;
+    return e;
+}
+}  // namespace
+
+bool TimingTableFile::readLeadingFields(const QList<QByteArray> &f, TimingEntry &e)
+{
+    constexpr int kLeadingFields = 8;
+    if (f.size() < kLeadingFields)
+        return false;
     bool ok = true;
     auto number = [&ok](const QByteArray &text) {
         bool good = false;
@@ -41,19 +67,8 @@ std::optional<TimingEntry> parseFields(const QByteArray &line)
     e.gd = number(f[5]);
     e.sd = number(f[6]);
     e.cd = number(f[7]);
-    e.weekText = QString::fromLatin1(f[8]);
-    e.wd = number(f[9]);
-    e.valueText = QString::fromLatin1(f[10]);
-    for (int i = 0; i < TimingEntry::kValueBytes; ++i) {
-        const int v = number(f[11 + i]);
-        ok = ok && v >= 0 && v <= 255;
-        e.value[size_t(i)] = quint8(v);
-    }
-    if (!ok)
-        return std::nullopt;
-    return e;
+    return ok;
 }
-}  // namespace
 
 QString TimingTableFile::path(const ProjectStore &store, const QString &tableId)
 {

@@ -24,6 +24,9 @@ public:
     // Entries without their derived names. Lines that are not entries, or that do not hold
     // sixteen fields with numbers where numbers belong, are skipped.
     static QList<TimingEntry> decode(const QByteArray &bytes, bool sequence);
+    // The first eight fields of an entry line (time, gateway, target and command texts; TD, GD,
+    // SD, CD) into `entry`; false when a number does not read.
+    static bool readLeadingFields(const QList<QByteArray> &fields, TimingEntry &entry);
 
     // Missing or unreadable file: no entries. Names are derived from the project.
     static QList<TimingEntry> read(const ProjectStore &store, const QString &tableId);
