@@ -10,6 +10,7 @@
 #include "cproperties.h"
 #include "properties.h"
 #include "cdimminghost.h"
+#include "cextendgroup.h"
 #include "cmydevicelist.h"
 #include "dimmingtarget.h"
 #include "cmygatewayview.h"
@@ -71,6 +72,8 @@ CMainFrame::CMainFrame(AppCore &core, QWidget *parent)
     m_timeFrame = new CMyTimeChildFrm(m_context);
     m_views->addWidget(m_timeFrame);
     m_views->addWidget(m_timeControlFrame);
+    m_extendGroup = new CExtendGroup(m_context);
+    m_views->addWidget(m_extendGroup);
     setCentralWidget(m_views);
     // Without a window manager to maximise it, the window still opens at a useful size.
     if (QScreen *s = screen())
@@ -146,6 +149,14 @@ CMainFrame::CMainFrame(AppCore &core, QWidget *parent)
     connect(m_tree, &CMyTreeCtrlDevice::requestDimming, this, &CMainFrame::openDimming);
     connect(m_gearList, &CMyDeviceList::dimmingTargetChosen, this, &CMainFrame::openDimming);
     connect(m_act.closeDimming, &QAction::triggered, this, [this] { m_dimming->windows().closeAll(); });
+    connect(m_extendGroup, &CExtendGroup::dimmingRequested, this,
+            [this](const DimmingTarget &t) { m_dimming->windows().open(t); });
+    connect(m_extendGroup, &CExtendGroup::statusMessage, m_panes[PaneMessage], &QLabel::setText);
+    connect(m_extendGroup, &CExtendGroup::addRequested, this, &CMainFrame::openAddExpand);
+    connect(m_tree, &CMyTreeCtrlDevice::requestExtendGroupAdd, m_extendGroup, &CExtendGroup::add);
+    connect(m_tree, &CMyTreeCtrlDevice::requestRenameExtendGroup, this, &CMainFrame::openRenameExtendGroup);
+    connect(m_tree, &CMyTreeCtrlDevice::requestExtendGroupStoreScene, &m_extendGroup->logic(), &ExtendGroup::storeScene);
+    connect(m_tree, &CMyTreeCtrlDevice::requestExtendGroupRemoveScene, &m_extendGroup->logic(), &ExtendGroup::removeFromScene);
     // After a level or colour request the lists redraw from the model, and the gear list asks
     // the gear again two seconds later.
     connect(m_dimming, &CDimmingHost::requestSent, this, [this] {
@@ -396,10 +407,24 @@ void CMainFrame::showView(DeviceTree::View view, const QString &key, const Curre
         m_views->setCurrentWidget(m_timeControlFrame);
         break;
     case DeviceTree::View::ExtendGroupView:
-        // Its view is not part of this build; the view in front stays.
         m_gatewayView->setPollAllowed(false);
+        m_views->setCurrentWidget(m_extendGroup);
+        m_extendGroup->openGroup(key, m_tree->currentItem() ? m_tree->currentItem()->text(0) : key);
         break;
     }
+}
+
+void CMainFrame::openRenameExtendGroup(const QString &key)
+{
+    // The name dialog comes with the add dialog; until then the node keeps its names.
+    Q_UNUSED(key);
+}
+
+void CMainFrame::openAddExpand(const QString &key, const QString &label)
+{
+    // The add dialog is built separately and connected here.
+    Q_UNUSED(key);
+    Q_UNUSED(label);
 }
 
 void CMainFrame::openRenameTable(const QString &tableId)

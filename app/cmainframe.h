@@ -15,6 +15,7 @@ class QStackedWidget;
 namespace lumaro {
 
 class CDimmingHost;
+class CExtendGroup;
 class CMyDeviceList;
 class TickDriver;
 class CMyGatewayView;
@@ -61,6 +62,15 @@ public:
     CMyTimeChildFrm *timeFrame() const { return m_timeFrame; }
     // The PC-side time control's frame, one of the views.
     CTimeControlChildFrm *timeControlFrame() const { return m_timeControlFrame; }
+    // The extended group view, one of the views.
+    CExtendGroup *extendGroupView() const { return m_extendGroup; }
+
+public slots:
+    // "&Edit..." on an extended group node: the dialog for its name and scene names. Afterwards
+    // the tree label and the view's scene captions follow the project file.
+    void openRenameExtendGroup(const QString &key);
+    // The view's "Add": the dialog that adds members to the open group.
+    void openAddExpand(const QString &key, const QString &label);
 
 signals:
     // The exit is done (saved, log written): the program should end with this status. The
@@ -108,6 +118,7 @@ private:
     CMyDeviceList *m_gearList = nullptr;
     CMyTimeChildFrm *m_timeFrame = nullptr;
     CTimeControlChildFrm *m_timeControlFrame = nullptr;
+    CExtendGroup *m_extendGroup = nullptr;
     CurrentTarget m_target;
     // The window's timers; each sleeps through the ticks that would only count down.
     TickDriver *m_selectionTimer = nullptr;   // 1 s: the selection delay

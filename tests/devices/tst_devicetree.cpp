@@ -83,6 +83,8 @@ private slots:
     void deleteRules();
     void deleteGearRefreshesItsGateway();
     void deleteExtendGroupRemovesItsFile();
+    void addExpandControlTakesTheFirstFreeNumber();
+    void extendGroupCommandsGoToItsView();
     void addGroupTakesTheLowestFree();
     void addGroupRefusesASeventeenth();
     void gatewayCommandsReachTheMainWindow();
@@ -390,10 +392,10 @@ void TestDeviceTree::menuEnabling_data()
                            << QStringList{"&Delete", "&Properties ..."} << QStringList{"Add Gatewa&y ..."};
     QTest::newRow("gateway") << m1 << "Gateway" << QStringList{"&Edit...", "&Delete", "&Scan Slave Gear ...", "Add &Group", "&Properties ..."}
                              << QStringList{};
-    QTest::newRow("ExpandControl") << QStringList{"ExpandControl"} << "ExtendGroupAdd" << QStringList{}
-                                   << QStringList{"Add Expand Control"};
+    QTest::newRow("ExpandControl") << QStringList{"ExpandControl"} << "ExtendGroupAdd"
+                                   << QStringList{"Add Expand Control"} << QStringList{};
     QTest::newRow("extended group") << QStringList{"ExpandControl", "Floor#E0"} << "ExtendGroup"
-                                    << QStringList{"Delete"} << QStringList{"&Edit...", "Add Device..."};
+                                    << QStringList{"Delete", "&Edit...", "Add Device..."} << QStringList{};
     QTest::newRow("TimingControl") << QStringList{"TimingControl"} << "SEQ" << QStringList{}
                                    << QStringList{"&Delete", "&Edit..."};
     QTest::newRow("timing table") << QStringList{"TimingControl", "Timer#T0"} << "SEQ" << QStringList{}
@@ -572,6 +574,39 @@ void TestDeviceTree::deleteExtendGroupRemovesItsFile()
     QVERIFY(!m_fx->hasSection("E0"));
     QVERIFY(!QFile::exists(file));
     QVERIFY(!item({"ExpandControl", "Floor#E0"}));
+}
+
+void TestDeviceTree::addExpandControlTakesTheFirstFreeNumber()
+{
+    makeTree();
+    select({"ExpandControl"});
+    trigger({"Add Expand Control"});
+    QCOMPARE(m_fx->dbText("E1", "NAME"), QStringLiteral("Exp1"));
+    QCOMPARE(m_fx->dbText("E1", "NAMES15"), QStringLiteral("Scene15"));
+    QTreeWidgetItem *added = item({"ExpandControl", "Exp1#E1"});
+    QVERIFY(added);
+    QVERIFY(added->parent()->isExpanded());
+}
+
+void TestDeviceTree::extendGroupCommandsGoToItsView()
+{
+    makeTree();
+    QSignalSpy add(m_tree.get(), &CMyTreeCtrlDevice::requestExtendGroupAdd);
+    QSignalSpy rename(m_tree.get(), &CMyTreeCtrlDevice::requestRenameExtendGroup);
+    QSignalSpy store(m_tree.get(), &CMyTreeCtrlDevice::requestExtendGroupStoreScene);
+    QSignalSpy remove(m_tree.get(), &CMyTreeCtrlDevice::requestExtendGroupRemoveScene);
+    select({"ExpandControl", "Floor#E0"});
+    trigger({"Add Device..."});
+    emit m_tree->itemDoubleClicked(m_tree->currentItem(), 0);
+    QCOMPARE(add.size(), 2);
+    trigger({"&Edit..."});
+    QCOMPARE(rename.value(0).value(0).toString(), QStringLiteral("E0"));
+    trigger({"Store Actual Level As Scene", "Scene 2 Store"});
+    trigger({"Remove From Scene", "Scene 15 Remove"});
+    QCOMPARE(store.value(0).value(0).toInt(), 2);
+    QCOMPARE(remove.value(0).value(0).toInt(), 15);
+    // Nothing went to the line directly: the view sends to the members.
+    QCOMPARE(m_fx->written().size(), 0);
 }
 
 void TestDeviceTree::addGroupTakesTheLowestFree()
