@@ -416,7 +416,8 @@ void CMainFrame::showView(DeviceTree::View view, const QString &key, const Curre
 
 void CMainFrame::openRenameExtendGroup(const QString &key)
 {
-    // The name dialog comes with the add dialog; until then the node keeps its names.
+    // The name dialog comes with the add dialog; until then the node keeps its names. After the
+    // dialog: m_tree->relabelSelected(name) and m_extendGroup->logic().reloadSceneNames().
     Q_UNUSED(key);
 }
 
