@@ -94,6 +94,11 @@ int ExtendGroup::rememberedLevel() const
     return m_levels.value(m_key, 0);
 }
 
+bool ExtendGroup::isSendable(const ExpandMember &m)
+{
+    return m.gd >= 0 && m.gd <= protocol::kMaxGatewayAddress && m.sd >= 0 && m.sd <= protocol::target::Broadcast;
+}
+
 ExtendGroup::Icon ExtendGroup::iconOf(const ExpandMember &m)
 {
     if (m.gd == 0)
@@ -296,7 +301,9 @@ void ExtendGroup::sendToMembers(uint8_t kind, int value, const QString &message)
         return;
     }
     for (const Row &r : m_rows) {
-        if (!r.checked)
+        // A hand-edited member file may name a gateway or target that does not exist; its
+        // address bytes would otherwise wrap onto another device.
+        if (!r.checked || !isSendable(r.member))
             continue;
         const uint16_t reg = protocol::reg::make(uint8_t(r.member.sd), kind);
         m_buffer.put(Frame::writeRegister(uint8_t(r.member.gd), reg, uint16_t(value)),
