@@ -31,6 +31,9 @@ QString translated(const char *text)
 
 // The percentage buttons' levels are those of the percent-to-level table.
 constexpr int kPercents[] = {0, 25, 50, 75, 100};
+// The value a group writes to the scene removal item (the DALI "mask", no level).
+constexpr int kSceneRemoveValue = 0x00FF;
+constexpr int kMaxArcLevel = 254;
 }  // namespace
 
 ExtendGroup::ExtendGroup(DeviceContext &context, QObject *parent) : QObject(parent), m_ctx(context)
@@ -239,7 +242,7 @@ void ExtendGroup::recallScene(int scene)
 
 void ExtendGroup::dimTo(int level)
 {
-    sendToMembers(protocol::item::ArcLevel, std::clamp(level, 0, 254), translated(QT_TRANSLATE_NOOP("CExtendGroup", " Dimming ... ")));
+    sendToMembers(protocol::item::ArcLevel, std::clamp(level, 0, kMaxArcLevel), translated(QT_TRANSLATE_NOOP("CExtendGroup", " Dimming ... ")));
 }
 
 void ExtendGroup::percentButton(int index)
@@ -286,7 +289,7 @@ void ExtendGroup::removeFromScene(int scene)
 {
     if (scene < 0 || scene >= kSceneCount)
         return;
-    sendToMembers(protocol::item::sceneRemove(scene), 255,
+    sendToMembers(protocol::item::sceneRemove(scene), kSceneRemoveValue,
                   translated(QT_TRANSLATE_NOOP("CExtendGroup", "Remove scene %1")).arg(scene));
 }
 
