@@ -1,6 +1,7 @@
 #include "cproperties.h"
 
 #include "cproperslavever.h"
+#include "cprodimmingkey.h"
 #include "cproslavegroup.h"
 #include "cproslavescene.h"
 #include "properslavedt8ver.h"
@@ -38,6 +39,9 @@ CProperties::CProperties(DeviceContext &context, const CurrentTarget &target, QW
             break;
         case Properties::Page::General:
             widget = m_general = new CSlaveVerDT8Sence(context, target, m_tabs);
+            break;
+        case Properties::Page::KeyPage:
+            widget = m_key = new CProDimmingKey(context, target, m_tabs);
             break;
         default: break;
         }

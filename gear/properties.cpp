@@ -77,9 +77,9 @@ bool Properties::isAvailable(Page page)
     case Page::Group:
     case Page::Scene:
     case Page::General:
-    case Page::Colour: return true;
-    // The key and sensor pages come with their own windows.
-    case Page::KeyPage:
+    case Page::Colour:
+    case Page::KeyPage: return true;
+    // The sensor page comes with its own window.
     case Page::SensorPage: break;
     }
     return false;

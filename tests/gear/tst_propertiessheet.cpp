@@ -99,7 +99,7 @@ void TestPropertiesSheet::tabs_data()
     // A gear never read has model FF: the colour gear pages.
     QTest::newRow("M2A6 model FF") << "M2A6" << 6 << QStringList{"General", "Group", "Colour"} << true;
     QTest::newRow("M2A7 E7") << "M2A7" << 7 << QStringList{"Variables", "Group", "Sence"} << true;
-    QTest::newRow("M2A8 E4: no page yet") << "M2A8" << 8 << QStringList{} << false;
+    QTest::newRow("M2A8 E4: key page") << "M2A8" << 8 << QStringList{"Variables"} << false;
 }
 
 void TestPropertiesSheet::tabs()
