@@ -1846,6 +1846,20 @@
 <context>
     <name>CProperties</name>
     <message>
+        <source> Send dali cmd  ...  </source>
+        <translation> 发送DALI指令  ...  </translation>
+    </message>
+    <message>
+        <source> Get dali cmd query ...  </source>
+        <translation> 读取DALI指令查询结果 ...  </translation>
+    </message>
+    <message>
+        <source>Slave time-out.<byte value="xd"/>
+</source>
+        <translation>从机超时。<byte value="xd"/>
+</translation>
+    </message>
+    <message>
         <source>Max level:</source>
         <translation>最大亮度：</translation>
     </message>
