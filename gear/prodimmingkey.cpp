@@ -1,10 +1,14 @@
 #include "prodimmingkey.h"
 
+#include "daliexchange.h"
 #include "devicecontext.h"
 #include "projectstore.h"
 #include "prompter.h"
 #include "properties.h"
+#include "requesterid.h"
 #include "tickdriver.h"
+
+#include <algorithm>
 
 #include <QCoreApplication>
 
@@ -33,6 +37,41 @@ constexpr int kFirstSceneCode = 80;
 constexpr int kFirstBroadcastCode = 96;
 constexpr int kBroadcastCode = 255;
 
+// The device commands of a key panel (after ENABLE DEVICE TYPE of its type); each works on the
+// key whose index DTR0 holds.
+namespace keycmd {
+constexpr uint8_t StoreTarget = 224;       // DTR1
+constexpr uint8_t StoreShort = 225;        // DTR1
+constexpr uint8_t StoreLong = 226;         // DTR1
+constexpr uint8_t ReportOn = 227;
+constexpr uint8_t ReportOff = 228;
+constexpr uint8_t StoreOnPercent = 229;    // DTR1
+constexpr uint8_t StoreTcCoolest = 233;    // DTR2:DTR1
+constexpr uint8_t StoreTcWarmest = 234;    // DTR2:DTR1
+constexpr uint8_t QueryKind = 237;
+constexpr uint8_t QueryKeyTotal = 239;
+constexpr uint8_t QueryReport = 240;       // bit 0
+constexpr uint8_t QueryTarget = 241;
+constexpr uint8_t QueryShort = 242;
+constexpr uint8_t QueryLong = 243;
+constexpr uint8_t QueryOnPercent = 244;
+constexpr uint8_t QueryTcCoolest = 245;    // into DTR2:DTR1
+constexpr uint8_t QueryTcWarmest = 246;    // into DTR2:DTR1
+}  // namespace keycmd
+constexpr uint8_t kReportBit = 0x01;
+
+// The kinds of panel the key information query answers.
+const char *const kKindTexts[] = {
+    QT_TRANSLATE_NOOP("CProDimmingKey", "TouchKey;"),        QT_TRANSLATE_NOOP("CProDimmingKey", "PushSwitch;"),
+    QT_TRANSLATE_NOOP("CProDimmingKey", "RotarySwitch;"),    QT_TRANSLATE_NOOP("CProDimmingKey", "LcdDimmingPanel;"),
+    QT_TRANSLATE_NOOP("CProDimmingKey", "LcdColourPanel;"),  QT_TRANSLATE_NOOP("CProDimmingKey", "TcRotarySwitch;"),
+};
+
+int ticksOf(int ms)
+{
+    return (ms + ProDimmingKey::kTickMs - 1) / ProDimmingKey::kTickMs;
+}
+
 const char *const kShortTexts[] = {
     QT_TRANSLATE_NOOP("CProDimmingKey", "None"),     QT_TRANSLATE_NOOP("CProDimmingKey", "ON"),
     QT_TRANSLATE_NOOP("CProDimmingKey", "OFF"),      QT_TRANSLATE_NOOP("CProDimmingKey", "ON/OFF"),
@@ -52,8 +91,11 @@ ProDimmingKey::ProDimmingKey(DeviceContext &context, const CurrentTarget &target
       m_ctx(context),
       m_target(target),
       m_deviceType(uint8_t(Properties::modelOf(
-          context.store.read(ProjectFile::Db, target.label, QStringLiteral("MODEL"), QStringLiteral("FF")))))
+          context.store.read(ProjectFile::Db, target.label, QStringLiteral("MODEL"), QStringLiteral("FF"))))),
+      m_exchange(new DaliExchange(context, target, requester::DimmingKeyPage, this))
 {
+    connect(m_exchange, &DaliExchange::finished, this, &ProDimmingKey::sequenceFinished);
+    connect(m_exchange, &DaliExchange::scheduleChanging, this, &ProDimmingKey::scheduleChanging);
 }
 
 int ProDimmingKey::keyCountOf(uint8_t deviceType)
@@ -324,42 +366,142 @@ void ProDimmingKey::open()
     queryInformation();
 }
 
+// One sequence at a time; the buttons that start one are disabled while it runs, and a read
+// still waiting to show its values gives way to the new one.
+void ProDimmingKey::start(Operation operation)
+{
+    namespace k = keycmd;
+    using Dtr = DaliExchange::Dtr;
+    DaliExchange::Sequence s;
+    switch (operation) {
+    case Operation::Information:
+        s.query(k::QueryKind, [this](std::optional<uint8_t> kind) {
+            if (!kind)
+                m_information = translated(QT_TRANSLATE_NOOP("CProDimmingKey", "Read failure."));
+            else if (*kind < std::size(kKindTexts))
+                m_information = translated(kKindTexts[*kind]);
+            else
+                m_information = translated(QT_TRANSLATE_NOOP("CProDimmingKey", "DaliKey;"));
+            emit changed();
+        });
+        s.query(k::QueryKeyTotal, [this](std::optional<uint8_t> total) {
+            if (total) {
+                m_information += withNumber(QT_TRANSLATE_NOOP("CProDimmingKey", " Key total = %d "), *total);
+                emit changed();
+            }
+        });
+        break;
+    case Operation::Save:
+        s.load(Dtr::Dtr0, uint8_t(m_key));
+        s.load(Dtr::Dtr1, uint8_t(targetCode())).command(k::StoreTarget);
+        s.load(Dtr::Dtr1, uint8_t(m_short)).command(k::StoreShort);
+        s.load(Dtr::Dtr1, uint8_t(m_long)).command(k::StoreLong);
+        s.load(Dtr::Dtr1, uint8_t(m_onPercent)).command(k::StoreOnPercent);
+        s.command(m_report == ReportTrue ? k::ReportOn : k::ReportOff);
+        s.loadWord(uint16_t(m_tcCoolest)).command(k::StoreTcCoolest);
+        s.loadWord(uint16_t(m_tcWarmest)).command(k::StoreTcWarmest);
+        break;
+    case Operation::Read:
+        m_read = {};
+        s.load(Dtr::Dtr0, uint8_t(m_key));
+        s.query(k::QueryTarget, [this](auto v) { m_read.target = v; });
+        s.query(k::QueryShort, [this](auto v) { m_read.shortAction = v; });
+        s.query(k::QueryLong, [this](auto v) { m_read.longAction = v; });
+        s.query(k::QueryOnPercent, [this](auto v) { m_read.onPercent = v; });
+        s.query(k::QueryReport, [this](auto v) { m_read.report = v; });
+        s.queryWord(k::QueryTcCoolest, [this](auto v) { m_read.tcCoolest = v; });
+        s.queryWord(k::QueryTcWarmest, [this](auto v) { m_read.tcWarmest = v; });
+        break;
+    case Operation::Idle: return;
+    }
+    emit scheduleChanging();
+    m_refreshTicks = 0;
+    m_operation = operation;
+    emit changed();
+    m_exchange->start(s);
+}
+
+void ProDimmingKey::sequenceFinished()
+{
+    if (m_operation == Operation::Read) {
+        emit scheduleChanging();
+        m_refreshTicks = ticksOf(kRefreshDelayMs);
+    }
+    m_operation = Operation::Idle;
+    emit changed();
+}
+
+void ProDimmingKey::showReadValues()
+{
+    if (m_read.target)
+        setTargetCode(*m_read.target);
+    if (m_read.onPercent && *m_read.onPercent < kOnPercentEntries)
+        m_onPercent = *m_read.onPercent;
+    if (m_read.report)
+        m_report = (*m_read.report & kReportBit) ? ReportTrue : ReportFalse;
+    setShortAndLong(m_read.shortAction ? int(*m_read.shortAction) : int(kNoSelection),
+                    m_read.longAction ? int(*m_read.longAction) : int(kNoSelection));
+    if (m_read.tcCoolest)
+        m_tcCoolest = *m_read.tcCoolest;
+    if (m_read.tcWarmest)
+        m_tcWarmest = *m_read.tcWarmest;
+    emit changed();
+}
+
 void ProDimmingKey::save()
 {
+    if (isBusy())
+        return;
     const QString refusal = saveRefusal();
     if (!refusal.isEmpty()) {
         m_ctx.prompter.warn(refusal);
         return;
     }
+    start(Operation::Save);
 }
 
 void ProDimmingKey::read()
 {
+    if (isBusy())
+        return;
     clearFields();
-    emit changed();
+    start(Operation::Read);
 }
 
 void ProDimmingKey::queryInformation()
 {
+    if (isBusy())
+        return;
+    m_information.clear();
+    start(Operation::Information);
 }
 
 bool ProDimmingKey::isBusy() const
 {
-    return false;
+    return m_operation != Operation::Idle || m_refreshTicks > 0;
 }
 
+// The refresh counts from the tick after the read ended, so that it comes a full delay later
+// whether the read ended on an answer or at the end of a wait within this tick.
 void ProDimmingKey::tick()
 {
+    const bool refreshDue = m_refreshTicks > 0;
+    m_exchange->tick();
+    if (refreshDue && --m_refreshTicks == 0)
+        showReadValues();
 }
 
 int ProDimmingKey::quietTicks() const
 {
-    return TickDriver::kUntilWoken;
+    const int refresh = m_refreshTicks > 0 ? m_refreshTicks - 1 : int(TickDriver::kUntilWoken);
+    return std::min(m_exchange->quietTicks(), refresh);
 }
 
 void ProDimmingKey::skipTicks(int ticks)
 {
-    (void)ticks;
+    m_exchange->skipTicks(ticks);
+    if (m_refreshTicks > 0)
+        m_refreshTicks -= std::min(ticks, m_refreshTicks - 1);
 }
 
 }  // namespace lumaro

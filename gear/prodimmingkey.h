@@ -9,6 +9,7 @@
 
 namespace lumaro {
 
+class DaliExchange;
 struct DeviceContext;
 
 // The key page of a DALI push-button panel (device types 0xE0, 0xE4, 0xE5 and 0xE6) without its
@@ -28,7 +29,6 @@ class ProDimmingKey final : public QObject
 {
     Q_OBJECT
 public:
-    static constexpr int kRequesterId = 280;
     static constexpr int kNoSelection = -1;
     static constexpr int kEmpty = -1;
 
@@ -113,8 +113,10 @@ public:
     void read();
     // "?": the kind of panel and its number of keys into the information line.
     void queryInformation();
+    // A sequence with the panel runs, or a read waits to show its values.
     bool isBusy() const;
     QString informationText() const { return m_information; }
+    DaliExchange &exchange() { return *m_exchange; }
 
     void tick();
     int quietTicks() const;
@@ -126,6 +128,16 @@ signals:
     void scheduleChanging();
 
 private:
+    enum class Operation { Idle, Information, Save, Read };
+    // What a read brought back, shown kRefreshDelayMs after it ends.
+    struct ReadValues {
+        std::optional<uint8_t> target, shortAction, longAction, onPercent, report;
+        std::optional<uint16_t> tcCoolest, tcWarmest;
+    };
+
+    void start(Operation operation);
+    void sequenceFinished();
+    void showReadValues();
     void clearFields();
     void setShortAndLong(int shortIndex, int longIndex);
     // Fills the action lists for the scene-recall state (true) or for the full choice.
@@ -146,6 +158,11 @@ private:
     int m_tcWarmest = kDefaultWarmest;
     bool m_restricted = false;
     QString m_information;
+    DaliExchange *m_exchange;
+    Operation m_operation = Operation::Idle;
+    ReadValues m_read;
+    // Ticks until the values of the last read are shown; 0 when none are due.
+    int m_refreshTicks = 0;
 };
 
 }  // namespace lumaro

@@ -1,7 +1,10 @@
 // The key page of push-button panels: its lists by device type, the rules that tie target,
 // actions and on level together, the checks before "Save", and its exchanges with the panel.
+#include "daliexchange.h"
 #include "devicefixture.h"
 #include "prodimmingkey.h"
+#include "simgateway.h"
+#include "siminputdevice.h"
 
 #include <QTest>
 
@@ -13,7 +16,9 @@ namespace {
 const char *const kDb = "[M2]\nNAME=Hall\n"
                         "[M2A10]\nNAME=Keys8\nMODEL=E0\n[M2A11]\nNAME=Keys12\nMODEL=E4\n"
                         "[M2A12]\nNAME=Rotary\nMODEL=E5\n[M2A13]\nNAME=Keys16\nMODEL=E6\n";
-const char *const kInstallation = "";
+// The panels on the bus of gateway 2 (address 14 is in no project, 15 in the project only).
+const char *const kInstallation = "[M2I10]\nTYPE=E0\nKIND=3\n[M2I11]\nTYPE=E4\nKIND=0\n"
+                                  "[M2I12]\nTYPE=E5\n[M2I13]\nTYPE=E6\n[M2I14]\nTYPE=E6\n";
 
 CurrentTarget keyTarget(int address)
 {
@@ -35,6 +40,42 @@ int addressOf(int deviceType)
     }
 }
 
+// A key page with its ticks driven together with the link's.
+struct Bench {
+    explicit Bench(int address) : page(*f.context, keyTarget(address)) {}
+    void run(int ms)
+    {
+        for (int t = 0; t < ms; t += GatewayLink::kTickMs) {
+            f.run(GatewayLink::kTickMs);
+            page.tick();
+        }
+    }
+    void runWhileBusy(int limitMs = 60000)
+    {
+        for (int t = 0; t < limitMs && page.isBusy(); t += GatewayLink::kTickMs)
+            run(GatewayLink::kTickMs);
+    }
+    sim::SimInputDevice &panel(int address)
+    {
+        for (sim::SimInputDevice &d : f.line->gateway(2)->bus().inputDevices())
+            if (d.shortAddress() == address)
+                return d;
+        qFatal("no panel at %d", address);
+    }
+    // The DALI frames written to register 0x5064 as "address byte, data byte, type, control".
+    QStringList frames() const
+    {
+        QStringList out;
+        for (const QByteArray &b : f.written())
+            if (b.size() >= 13 && uint8_t(b[1]) == 0x50 && uint8_t(b[2]) == 0x50 && uint8_t(b[3]) == 0x64)
+                out << QString::fromLatin1(b.mid(7, 4).toHex(' ').toUpper());
+        return out;
+    }
+
+    DeviceFixture f{kDb, kInstallation};
+    ProDimmingKey page;
+};
+
 }  // namespace
 
 class TestProDimmingKey : public QObject
@@ -52,6 +93,12 @@ private slots:
     void shortChangeResetsTcLimits();
     void saveChecks_data();
     void saveChecks();
+    void saveFramesInOrder();
+    void keyInformation_data();
+    void keyInformation();
+    void roundTripWithSimulatedPanel_data();
+    void roundTripWithSimulatedPanel();
+    void closedPortToldOnce();
 };
 
 void TestProDimmingKey::listsByDeviceType_data()
@@ -254,6 +301,171 @@ void TestProDimmingKey::saveChecks()
     QCOMPARE(f.prompter.texts(), refusal.isEmpty() ? QStringList{} : QStringList{refusal});
     if (!refusal.isEmpty())
         QVERIFY(f.written().isEmpty());
+}
+
+// Key 3 of the 16-key panel at 13 (address byte 0x1B): DTR0 first, then each value through DTR1
+// (16-bit values DTR1 low, DTR2 high) and its command sent twice after ENABLE DEVICE TYPE E6.
+void TestProDimmingKey::saveFramesInOrder()
+{
+    Bench b(13);
+    b.page.chooseKey(2);
+    b.page.chooseTargetKind(ProDimmingKey::Group);
+    b.page.chooseTargetNumber(5);
+    b.page.chooseShort(ProDimmingKey::Dt8Tc);
+    b.page.chooseReport(ProDimmingKey::ReportTrue);
+    b.page.setTcCoolest(200);
+    b.page.setTcWarmest(370);
+    b.page.save();
+    QVERIFY(b.page.isBusy());
+    b.runWhileBusy();
+    QCOMPARE(b.frames(), (QStringList{
+                             "A3 02 E6 80",                               // DTR0 := key index 2
+                             "C3 45 E6 80", "1B E0 E6 C1",                // target group 5 = 69; 224
+                             "C3 08 E6 80", "1B E1 E6 C1",                // Short DT8_TC; 225
+                             "C3 00 E6 80", "1B E2 E6 C1",                // Long None; 226
+                             "C3 64 E6 80", "1B E5 E6 C1",                // OnPercent ON 100%; 229
+                             "1B E3 E6 C1",                               // Report TRUE: 227
+                             "C3 C8 E6 80", "C5 00 E6 80", "1B E9 E6 C1", // TcCoolest 200; 233
+                             "C3 72 E6 80", "C5 01 E6 80", "1B EA E6 C1", // TcWarmest 370; 234
+                         }));
+    QCOMPARE(b.f.written().first(), DeviceFixture::frame("0250506400020" "4A302E680"));
+    const sim::SimInputDevice::KeySettings &key = b.panel(13).key(2);
+    QCOMPARE(int(key.target), 69);
+    QCOMPARE(int(key.shortAction), int(ProDimmingKey::Dt8Tc));
+    QVERIFY(key.report);
+    QCOMPARE(int(key.tcCoolest), 200);
+    QCOMPARE(int(key.tcWarmest), 370);
+}
+
+void TestProDimmingKey::keyInformation_data()
+{
+    QTest::addColumn<int>("address");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("E0 LCD dimming panel") << 10 << -1 << "LcdDimmingPanel; Key total = 8 ";
+    QTest::newRow("E4 touch keys") << 11 << -1 << "TouchKey; Key total = 12 ";
+    QTest::newRow("E5 rotary switch") << 12 << -1 << "RotarySwitch; Key total = 8 ";
+    QTest::newRow("E6 Tc rotary switch") << 13 << 5 << "TcRotarySwitch; Key total = 16 ";
+    QTest::newRow("E6 kind 9: DaliKey") << 13 << 9 << "DaliKey; Key total = 16 ";
+    QTest::newRow("no panel: Read failure.") << 15 << -1 << "Read failure.";
+}
+
+void TestProDimmingKey::keyInformation()
+{
+    QFETCH(int, address);
+    QFETCH(int, kind);
+    QFETCH(QString, text);
+    Bench b(address);
+    if (kind >= 0)
+        b.panel(address).setKeyKind(sim::SimInputDevice::KeyKind(kind));
+    b.page.open();
+    QVERIFY(b.page.informationText().isEmpty());
+    b.runWhileBusy();
+    QCOMPARE(b.page.informationText(), text);
+    // 237 and 239 as queries with data return after ENABLE DEVICE TYPE.
+    const QString addressByte = QString::number(2 * address + 1, 16).toUpper().rightJustified(2, QLatin1Char('0'));
+    QCOMPARE(b.frames().first(), addressByte + QStringLiteral(" ED ") + b.frames().first().mid(6, 2) + QStringLiteral(" C2"));
+    QCOMPARE(b.frames().last().left(5), addressByte + QStringLiteral(" EF"));
+}
+
+// What one page saves, a fresh page reads back: the key's fields, the restricted lists of a
+// scene recall included, shown only 200 ms after the read ends.
+void TestProDimmingKey::roundTripWithSimulatedPanel_data()
+{
+    QTest::addColumn<int>("address");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("number");
+    QTest::addColumn<int>("shortAction");
+    QTest::addColumn<int>("longAction");
+    QTest::addColumn<int>("onPercent");
+    QTest::addColumn<int>("report");
+    QTest::addColumn<int>("coolest");
+    QTest::addColumn<int>("warmest");
+    QTest::newRow("E6 key 3: group 5, DT8_TC 153..370, TRUE") << 13 << 2 << int(ProDimmingKey::Group) << 5
+                                                            << int(ProDimmingKey::Dt8Tc) << int(ProDimmingKey::LongNone)
+                                                            << 100 << 1 << 153 << 370;
+    QTest::newRow("E4 key 12: Sence 7, ON") << 11 << 11 << int(ProDimmingKey::Scene) << 7 << int(ProDimmingKey::On)
+                                            << int(ProDimmingKey::LongNone) << 100 << 0 << 142 << 500;
+    QTest::newRow("E0 key 8: address 63, ON/OFF, UP/DOWN, OFF") << 10 << 7 << int(ProDimmingKey::Address) << 63
+                                                                << int(ProDimmingKey::OnOff) << int(ProDimmingKey::LongUpDown)
+                                                                << 0 << 0 << 142 << 500;
+    QTest::newRow("E5 key 1: broadcast, UP, DOWN, ON 37%") << 12 << 0 << int(ProDimmingKey::Broadcast) << 0
+                                                           << int(ProDimmingKey::Up) << int(ProDimmingKey::LongDown)
+                                                           << 37 << 1 << 142 << 500;
+}
+
+void TestProDimmingKey::roundTripWithSimulatedPanel()
+{
+    QFETCH(int, address);
+    QFETCH(int, key);
+    QFETCH(int, kind);
+    QFETCH(int, number);
+    QFETCH(int, shortAction);
+    QFETCH(int, longAction);
+    QFETCH(int, onPercent);
+    QFETCH(int, report);
+    QFETCH(int, coolest);
+    QFETCH(int, warmest);
+    Bench b(address);
+    ProDimmingKey &saving = b.page;
+    saving.chooseKey(key);
+    saving.chooseTargetKind(kind);
+    saving.chooseTargetNumber(number);
+    saving.chooseOnPercent(onPercent);
+    saving.chooseShort(shortAction);
+    saving.chooseLong(longAction);
+    saving.chooseReport(report);
+    saving.setTcCoolest(coolest);
+    saving.setTcWarmest(warmest);
+    saving.save();
+    b.runWhileBusy();
+    QVERIFY(b.f.prompter.texts().isEmpty());
+
+    auto reading = std::make_unique<ProDimmingKey>(*b.f.context, keyTarget(address));
+    reading->chooseKey(key);
+    reading->read();
+    QCOMPARE(reading->targetKind(), int(ProDimmingKey::kNoSelection));
+    QCOMPARE(reading->tcCoolest(), int(ProDimmingKey::kEmpty));
+    for (int ms = 0; ms < 60000 && reading->exchange().isRunning(); ms += GatewayLink::kTickMs) {
+        b.f.run(GatewayLink::kTickMs);
+        reading->tick();
+    }
+    QVERIFY(reading->isBusy());
+    QCOMPARE(reading->shortAction(), int(ProDimmingKey::kNoSelection));
+    // The read ended within the last tick: the values come 200 ms after it, to the tick.
+    for (int t = 0; t < ProDimmingKey::kRefreshDelayMs - 2 * GatewayLink::kTickMs; t += GatewayLink::kTickMs)
+        reading->tick();
+    QCOMPARE(reading->shortAction(), int(ProDimmingKey::kNoSelection));
+    reading->tick();
+    QVERIFY(!reading->isBusy());
+    QCOMPARE(reading->key(), key);
+    QCOMPARE(reading->targetKind(), kind);
+    QCOMPARE(reading->targetNumber(), number);
+    QCOMPARE(reading->shortAction(), shortAction);
+    QCOMPARE(reading->longAction(), longAction);
+    QCOMPARE(reading->onPercent(), onPercent);
+    QCOMPARE(reading->report(), report);
+    QCOMPARE(reading->tcCoolest(), coolest);
+    QCOMPARE(reading->tcWarmest(), warmest);
+    QCOMPARE(reading->shortActionTexts().size(), reading->isSceneRecall() ? 2 : ProDimmingKey::shortActionCountOf(reading->deviceType()));
+    QVERIFY(reading->saveRefusal().isEmpty());
+}
+
+// A closed port refuses the first frame with its notice; the save ends there instead of showing
+// the notice once per frame.
+void TestProDimmingKey::closedPortToldOnce()
+{
+    Bench b(11);
+    b.f.link->close();
+    b.page.save();
+    b.runWhileBusy();
+    QCOMPARE(b.f.prompter.texts(), QStringList{"Failure,Please open the serial port first."});
+    QVERIFY(!b.page.isBusy());
+    b.page.read();
+    b.runWhileBusy();
+    QCOMPARE(b.f.prompter.texts().size(), 2);
+    QCOMPARE(b.page.shortAction(), int(ProDimmingKey::kNoSelection));
 }
 
 QTEST_MAIN(TestProDimmingKey)
