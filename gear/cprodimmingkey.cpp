@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QToolButton>
 
 namespace lumaro {
 
@@ -61,11 +62,11 @@ CProDimmingKey::CProDimmingKey(DeviceContext &context, const CurrentTarget &targ
       m_report(newList(this, "report")),
       m_coolest(new QLineEdit(this)),
       m_warmest(new QLineEdit(this)),
-      m_coolestButton(new QPushButton(QStringLiteral("..."), this)),
-      m_warmestButton(new QPushButton(QStringLiteral("..."), this)),
+      m_coolestButton(new QToolButton(this)),
+      m_warmestButton(new QToolButton(this)),
       m_key(newList(this, "key")),
       m_information(new QLineEdit(this)),
-      m_query(new QPushButton(QStringLiteral("?"), this)),
+      m_query(new QToolButton(this)),
       m_read(new QPushButton(translated(QT_TRANSLATE_NOOP("CProDimmingKey", "Read")), this)),
       m_save(new QPushButton(translated(QT_TRANSLATE_NOOP("CProDimmingKey", "Save")), this))
 {
@@ -82,9 +83,9 @@ CProDimmingKey::CProDimmingKey(DeviceContext &context, const CurrentTarget &targ
     m_information->setMinimumWidth(m_information->fontMetrics().horizontalAdvance(QStringLiteral("LcdDimmingPanel; Key total = 16 ")) + 16);
     for (QLineEdit *edit : {m_coolest, m_warmest})
         edit->setValidator(new QIntValidator(0, ProDimmingKey::kHighestMirek, edit));
-    const int buttonWidth = m_query->fontMetrics().horizontalAdvance(QStringLiteral("...")) + 16;
-    for (QPushButton *b : {m_coolestButton, m_warmestButton, m_query})
-        b->setFixedWidth(buttonWidth);
+    m_coolestButton->setText(QStringLiteral("..."));
+    m_warmestButton->setText(QStringLiteral("..."));
+    m_query->setText(QStringLiteral("?"));
 
     auto *grid = new QGridLayout;
     grid->addWidget(m_key, 0, 0);
@@ -117,9 +118,9 @@ CProDimmingKey::CProDimmingKey(DeviceContext &context, const CurrentTarget &targ
     connect(m_key, &QComboBox::activated, m_logic, &ProDimmingKey::chooseKey);
     connect(m_coolest, &QLineEdit::textEdited, this, [this](const QString &text) { m_logic->setTcCoolest(mirekOf(text)); });
     connect(m_warmest, &QLineEdit::textEdited, this, [this](const QString &text) { m_logic->setTcWarmest(mirekOf(text)); });
-    connect(m_coolestButton, &QPushButton::clicked, this, &CProDimmingKey::editCoolest);
-    connect(m_warmestButton, &QPushButton::clicked, this, &CProDimmingKey::editWarmest);
-    connect(m_query, &QPushButton::clicked, m_logic, &ProDimmingKey::queryInformation);
+    connect(m_coolestButton, &QToolButton::clicked, this, &CProDimmingKey::editCoolest);
+    connect(m_warmestButton, &QToolButton::clicked, this, &CProDimmingKey::editWarmest);
+    connect(m_query, &QToolButton::clicked, m_logic, &ProDimmingKey::queryInformation);
     connect(m_read, &QPushButton::clicked, m_logic, &ProDimmingKey::read);
     connect(m_save, &QPushButton::clicked, m_logic, &ProDimmingKey::save);
     connect(m_logic, &ProDimmingKey::changed, this, &CProDimmingKey::showState);

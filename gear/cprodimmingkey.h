@@ -7,6 +7,7 @@
 class QComboBox;
 class QLineEdit;
 class QPushButton;
+class QToolButton;
 
 namespace lumaro {
 
@@ -50,11 +51,11 @@ private:
     QComboBox *m_report;
     QLineEdit *m_coolest;
     QLineEdit *m_warmest;
-    QPushButton *m_coolestButton;
-    QPushButton *m_warmestButton;
+    QToolButton *m_coolestButton;
+    QToolButton *m_warmestButton;
     QComboBox *m_key;
     QLineEdit *m_information;
-    QPushButton *m_query;
+    QToolButton *m_query;
     QPushButton *m_read;
     QPushButton *m_save;
     MirekOpener m_opener;

@@ -1,11 +1,16 @@
 // The key page of push-button panels: its lists by device type, the rules that tie target,
 // actions and on level together, the checks before "Save", and its exchanges with the panel.
+#include "cprodimmingkey.h"
 #include "daliexchange.h"
 #include "devicefixture.h"
 #include "prodimmingkey.h"
 #include "simgateway.h"
 #include "siminputdevice.h"
 
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 
 using namespace lumaro;
@@ -99,6 +104,7 @@ private slots:
     void roundTripWithSimulatedPanel_data();
     void roundTripWithSimulatedPanel();
     void closedPortToldOnce();
+    void windowShowsAndForwards();
 };
 
 void TestProDimmingKey::listsByDeviceType_data()
@@ -466,6 +472,46 @@ void TestProDimmingKey::closedPortToldOnce()
     b.runWhileBusy();
     QCOMPARE(b.f.prompter.texts().size(), 2);
     QCOMPARE(b.page.shortAction(), int(ProDimmingKey::kNoSelection));
+}
+
+// The window: the information line after opening, lists that follow the rules, the conversion
+// dialog and typed limits handed to the logic.
+void TestProDimmingKey::windowShowsAndForwards()
+{
+    DeviceFixture f(kDb, kInstallation);
+    CProDimmingKey window(*f.context, keyTarget(11));
+    ProDimmingKey &logic = window.logic();
+    auto *read = window.findChild<QPushButton *>(QStringLiteral("readButton"));
+    QVERIFY(!read->isEnabled());
+    for (int t = 0; t < 10000 && logic.isBusy(); t += GatewayLink::kTickMs) {
+        f.run(GatewayLink::kTickMs);
+        logic.tick();
+    }
+    QVERIFY(read->isEnabled());
+    QCOMPARE(window.findChild<QLineEdit *>(QStringLiteral("keyInformation"))->text(), QStringLiteral("TouchKey; Key total = 12 "));
+    QCOMPARE(window.findChild<QComboBox *>(QStringLiteral("key"))->count(), 12);
+    auto *shortList = window.findChild<QComboBox *>(QStringLiteral("shortAction"));
+    QCOMPARE(shortList->count(), 10);
+    emit window.findChild<QComboBox *>(QStringLiteral("targetKind"))->activated(ProDimmingKey::Scene);
+    QCOMPARE(logic.targetKind(), int(ProDimmingKey::Scene));
+    QCOMPARE(shortList->count(), 2);
+    QCOMPARE(shortList->currentText(), QStringLiteral("ON"));
+    QCOMPARE(window.findChild<QComboBox *>(QStringLiteral("targetNumber"))->count(), 16);
+    QVERIFY(!window.findChild<QComboBox *>(QStringLiteral("onPercent"))->isEnabled());
+
+    window.setMirekOpener([](int mirek) { return mirek == 142 ? std::optional<int>(250) : std::nullopt; });
+    window.editCoolest();
+    QCOMPARE(logic.tcCoolest(), 250);
+    QCOMPARE(window.findChild<QLineEdit *>(QStringLiteral("tcCoolest"))->text(), QStringLiteral("250"));
+    auto *warmest = window.findChild<QLineEdit *>(QStringLiteral("tcWarmest"));
+    warmest->clear();
+    QTest::keyClicks(warmest, QStringLiteral("4x54"));
+    QCOMPARE(logic.tcWarmest(), 454);
+    QTest::keyClick(warmest, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(warmest, Qt::Key_Backspace);
+    QCOMPARE(logic.tcWarmest(), int(ProDimmingKey::kEmpty));
+    if (const QString out = qEnvironmentVariable("LUMARO_SCREENSHOT_DIR"); !out.isEmpty())
+        window.grab().save(QDir(out).filePath(QStringLiteral("key-page.png")));
 }
 
 QTEST_MAIN(TestProDimmingKey)

@@ -252,6 +252,8 @@ void TestPropertiesSheet::windowsFitTheirTexts_data()
     QTest::newRow("Chinese, E7") << true << "M2A7" << 7;
     QTest::newRow("English, DT8") << false << "M2A6" << 6;
     QTest::newRow("Chinese, DT8") << true << "M2A6" << 6;
+    QTest::newRow("English, keys") << false << "M2A8" << 8;
+    QTest::newRow("Chinese, keys") << true << "M2A8" << 8;
 }
 
 void TestPropertiesSheet::windowsFitTheirTexts()
@@ -262,7 +264,10 @@ void TestPropertiesSheet::windowsFitTheirTexts()
     std::optional<ChineseRun> run;
     if (chinese)
         run.emplace();
-    const QString suffix = (targetCode == 7 ? QStringLiteral("-e7") : targetCode == 6 ? QStringLiteral("-dt8") : QString())
+    const QString suffix = (targetCode == 7   ? QStringLiteral("-e7")
+                            : targetCode == 6 ? QStringLiteral("-dt8")
+                            : targetCode == 8 ? QStringLiteral("-keys")
+                                              : QString())
                            + (chinese ? QStringLiteral("-zh_CN") : QString());
     DeviceFixture f(kDb, kInstallation);
     CProperties sheet(*f.context, targetOf(key, targetCode));
