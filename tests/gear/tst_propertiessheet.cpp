@@ -5,6 +5,8 @@
 #include "cmytreectrldevice.h"
 #include "cproperslavever.h"
 #include "cproperties.h"
+#include "cprodimmingkey.h"
+#include "prodimmingkey.h"
 #include "cproslavegroup.h"
 #include "cproslavescene.h"
 #include "csetdt8autoactive.h"
@@ -45,7 +47,7 @@ const char *const kDb = "[M2]\nNAME=Hall\n"
                         "SCENE1_RED=254\nSCENE1_GREEN=180\nSCENE1_BLUE=0\nSCENE1_WHITE=40\nSCENE1_RGBWAF_MODE=64\n"
                         "SCENE2=80\nSCENE2_TYPE=32\nSCENE2_TC=153\nPOWERONLEVE_TYPE=32\nPOWERONLEVE_TC=500\n[M2A8]\nNAME=Key\nMODEL=E4\n[M2A7]\nNAME=Sensor\nMODEL=E7\n"
                         "[M2G3]\nNAME=Row\n[M2G4]\nNAME=Spots\nMODEL=06\n";
-const char *const kInstallation = "[M2A5]\nGROUPS=1\n";
+const char *const kInstallation = "[M2A5]\nGROUPS=1\n[M2I8]\nTYPE=E4\n";
 
 CurrentTarget targetOf(const QString &key, int code)
 {
@@ -273,6 +275,15 @@ void TestPropertiesSheet::windowsFitTheirTexts()
     CProperties sheet(*f.context, targetOf(key, targetCode));
     sheet.fillLists();
     sheet.show();
+    if (CProDimmingKey *keys = sheet.keyPage()) {
+        // The key information that opening asks the panel for, in the longest form.
+        for (int t = 0; t < 10000 && keys->logic().isBusy(); t += GatewayLink::kTickMs) {
+            f.run(GatewayLink::kTickMs);
+            keys->logic().tick();
+        }
+        QCOMPARE(keys->logic().informationText(), QCoreApplication::translate("CProDimmingKey", "PushSwitch;")
+                                                      + QCoreApplication::translate("CProDimmingKey", " Key total = %d ").replace(QLatin1String("%d"), QStringLiteral("12")));
+    }
     for (int i = 0; i < sheet.tabs()->count(); ++i) {
         sheet.tabs()->setCurrentIndex(i);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
