@@ -3,9 +3,9 @@
 #include "currenttarget.h"
 
 #include <QObject>
-
 #include <QStringList>
 #include <cstdint>
+#include <optional>
 
 namespace lumaro {
 
@@ -16,8 +16,8 @@ struct DeviceContext;
 // widgets: what one key of the panel does (its target, short- and long-press actions, the level
 // or scene it switches on to, whether it reports, and the colour temperature limits of a DT8_TC
 // key), with the rules that keep these choices consistent. The window CProDimmingKey shows the
-// lists and forwards the user's choices to the choose...() functions; the programmatic setters
-// (after a read) do not apply the rules.
+// lists and forwards the user's choices to the choose...() functions, which apply the rules;
+// the values of a read are shown as the panel holds them, in the lists their state calls for.
 //
 // A list without a selection holds kNoSelection (the fields are cleared before a read); an
 // empty colour temperature field holds kEmpty.
