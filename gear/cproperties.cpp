@@ -1,5 +1,6 @@
 #include "cproperties.h"
 
+#include "cdalisensor.h"
 #include "cproperslavever.h"
 #include "cproslavegroup.h"
 #include "cproslavescene.h"
@@ -38,6 +39,9 @@ CProperties::CProperties(DeviceContext &context, const CurrentTarget &target, QW
             break;
         case Properties::Page::General:
             widget = m_general = new CSlaveVerDT8Sence(context, target, m_tabs);
+            break;
+        case Properties::Page::SensorPage:
+            widget = new CDaliSensor(context, target, m_tabs);
             break;
         default: break;
         }

@@ -77,10 +77,10 @@ bool Properties::isAvailable(Page page)
     case Page::Group:
     case Page::Scene:
     case Page::General:
-    case Page::Colour: return true;
-    // The key and sensor pages come with their own windows.
-    case Page::KeyPage:
-    case Page::SensorPage: break;
+    case Page::Colour:
+    case Page::SensorPage: return true;
+    // The key page comes with its own window.
+    case Page::KeyPage: break;
     }
     return false;
 }
