@@ -1,5 +1,6 @@
 #include "cproperties.h"
 
+#include "cdalisensor.h"
 #include "cproperslavever.h"
 #include "cprodimmingkey.h"
 #include "cproslavegroup.h"
@@ -42,6 +43,9 @@ CProperties::CProperties(DeviceContext &context, const CurrentTarget &target, QW
             break;
         case Properties::Page::KeyPage:
             widget = m_key = new CProDimmingKey(context, target, m_tabs);
+            break;
+        case Properties::Page::SensorPage:
+            widget = new CDaliSensor(context, target, m_tabs);
             break;
         default: break;
         }

@@ -116,7 +116,9 @@ void DaliExchange::start(const Sequence &sequence)
     emit scheduleChanging();
     end(false);
     ++m_generation;
-    m_steps = sequence.m_steps;
+    // Only a device at a short address can be talked to: the address byte of a group code would
+    // make the device commands reach a whole group of gear.
+    m_steps = isGear() ? sequence.m_steps : QList<Sequence::Step>();
     m_index = 0;
     if (m_steps.isEmpty()) {
         emit finished();
@@ -246,22 +248,27 @@ void DaliExchange::onAnswer(int tag, const Frame &answer)
 {
     if (!isFromOwnGateway(answer))
         return;
-    // Only the answer the current step waits for counts; a late one belongs to a step that
-    // already gave up.
-    if (m_state != State::Waiting || tag != (m_steps[m_index].isReply ? kReplyTag : kFrameTag))
-        return;
-    emit scheduleChanging();
-    m_linkOwesAnswer = false;
+    // Every answer completes its log line; only the one the current step waits for moves the
+    // sequence on. A late one belongs to a step that already gave up, or to an ended sequence.
+    const bool current = m_state == State::Waiting && tag == (m_steps[m_index].isReply ? kReplyTag : kFrameTag);
+    if (current) {
+        emit scheduleChanging();
+        m_linkOwesAnswer = false;
+    }
     if (tag == kReplyTag && isAnswer(answer, protocol::function::ReadRegisters, kReplyLowByte + 1)) {
-        m_reply = uint16_t(byteOf(answer, kReplyHighByte) << 8 | byteOf(answer, kReplyLowByte));
-        if (isValid(m_reply))
+        const auto reply = uint16_t(byteOf(answer, kReplyHighByte) << 8 | byteOf(answer, kReplyLowByte));
+        if (isValid(reply))
             logSuccess();
         else
             logResult(QT_TRANSLATE_NOOP("CProperties", "Slave time-out.\r\n"));
-        endStep();
+        if (current) {
+            m_reply = reply;
+            endStep();
+        }
     } else if (tag == kFrameTag && isAnswer(answer, protocol::function::WriteRegisters)) {
         logSuccess();
-        endStep();
+        if (current)
+            endStep();
     } else {
         // An exception or a malformed answer: logged, and the step's wait runs out.
         logFailure();

@@ -93,7 +93,8 @@ public:
     ~DaliExchange() override;
 
     uint8_t deviceType() const { return m_deviceType; }
-    // Ends the sequence still running, if any, without finished(), and starts this one.
+    // Ends the sequence still running, if any, without finished(), and starts this one. A target
+    // that is not a single device (a group, a broadcast) sends nothing: finished() at once.
     void start(const Sequence &sequence);
     // Ends the running sequence without finished().
     void stop();

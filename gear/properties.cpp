@@ -78,9 +78,8 @@ bool Properties::isAvailable(Page page)
     case Page::Scene:
     case Page::General:
     case Page::Colour:
-    case Page::KeyPage: return true;
-    // The sensor page comes with its own window.
-    case Page::SensorPage: break;
+    case Page::KeyPage:
+    case Page::SensorPage: return true;
     }
     return false;
 }

@@ -3456,6 +3456,157 @@ The change is kept in the list only.</source>
     </message>
 </context>
 <context>
+    <name>CDaliSensor</name>
+    <message>
+        <source>Mode</source>
+        <translation>模式</translation>
+    </message>
+    <message>
+        <source>LuxMin</source>
+        <translation>最小照度</translation>
+    </message>
+    <message>
+        <source>LuxMax</source>
+        <translation>最大照度</translation>
+    </message>
+    <message>
+        <source>Trigger</source>
+        <translation>触发照度</translation>
+    </message>
+    <message>
+        <source>ReportEn</source>
+        <translation>上报使能</translation>
+    </message>
+    <message>
+        <source>TimingReport</source>
+        <translation>定时上报</translation>
+    </message>
+    <message>
+        <source>LuxDeviation</source>
+        <translation>照度偏差</translation>
+    </message>
+    <message>
+        <source>ControlAddr</source>
+        <translation>控制地址</translation>
+    </message>
+    <message>
+        <source>PIRTV</source>
+        <translation>感应动作</translation>
+    </message>
+    <message>
+        <source>DT1</source>
+        <translation>延时1</translation>
+    </message>
+    <message>
+        <source>DTV1</source>
+        <translation>延时1动作</translation>
+    </message>
+    <message>
+        <source>DT2</source>
+        <translation>延时2</translation>
+    </message>
+    <message>
+        <source>DTV2</source>
+        <translation>延时2动作</translation>
+    </message>
+    <message>
+        <source>LuxConstant</source>
+        <translation>恒定照度</translation>
+    </message>
+    <message>
+        <source>Illuminance Calibration</source>
+        <translation>照度校准</translation>
+    </message>
+    <message>
+        <source>Read</source>
+        <translation>读取</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>Multiple(k)</source>
+        <translation>倍数(k)</translation>
+    </message>
+    <message>
+        <source>Offset(b)</source>
+        <translation>偏移(b)</translation>
+    </message>
+    <message>
+        <source>LuxValue</source>
+        <translation>照度值</translation>
+    </message>
+    <message>
+        <source>HumanMotion</source>
+        <translation>人体感应</translation>
+    </message>
+    <message>
+        <source>Please selese the Variables.</source>
+        <translation>请选择变量。</translation>
+    </message>
+    <message>
+        <source>OFF</source>
+        <translation>关</translation>
+    </message>
+    <message>
+        <source>ON %d%%</source>
+        <translation>开 %d%%</translation>
+    </message>
+    <message>
+        <source>Goto Scene %d</source>
+        <translation>调用场景 %d</translation>
+    </message>
+    <message>
+        <source>Auto</source>
+        <translation>自动</translation>
+    </message>
+    <message>
+        <source>Mode %d</source>
+        <translation>模式 %d</translation>
+    </message>
+    <message>
+        <source>Disable</source>
+        <translation>禁止</translation>
+    </message>
+    <message>
+        <source>Enable</source>
+        <translation>使能</translation>
+    </message>
+    <message>
+        <source>Address %d</source>
+        <translation>地址 %d</translation>
+    </message>
+    <message>
+        <source>Group %d</source>
+        <translation>组 %d</translation>
+    </message>
+    <message>
+        <source>Broadcast</source>
+        <translation>广播</translation>
+    </message>
+    <message>
+        <source>Mask</source>
+        <translation>无效</translation>
+    </message>
+    <message>
+        <source>Parameters need to comply with the LuxMax &gt; LuxMin, Trigger &gt;= LuxMax .</source>
+        <translation>参数需满足：最大照度 &gt; 最小照度，触发照度 &gt;= 最大照度。</translation>
+    </message>
+    <message>
+        <source>Multiple value can not be 0</source>
+        <translation>倍数不能为0</translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation>是</translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation>否</translation>
+    </message>
+</context>
+<context>
     <name>CAssociatedControl</name>
     <message>
         <source>Link to slave control - Timing</source>

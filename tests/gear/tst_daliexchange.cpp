@@ -75,6 +75,7 @@ private slots:
     void silentGateway();
     void replacedSequenceIgnoresLateAnswer();
     void closedPortToldOnce();
+    void groupTargetSendsNothing();
 };
 
 // DTR0 := 5, the mode command 233 sent twice after ENABLE DEVICE TYPE, then the mode query 240
@@ -184,16 +185,20 @@ void TestDaliExchange::silentGateway()
 void TestDaliExchange::replacedSequenceIgnoresLateAnswer()
 {
     Bench b;
+    // Answers slower than the 50 ms pause, as on a busy line: the old answer comes while the
+    // new sequence's first step is due.
+    b.f.transport->setAnswerDelayTicks(9);
     b.sensor().timingReport = 33;
     b.sensor().luxDeviation = 44;
     int oldCalls = 0;
     DaliExchange::Sequence first;
     first.query(239, [&](std::optional<uint8_t>) { ++oldCalls; });
     b.exchange.start(first);
-    // Until the reply request is queued but not yet answered.
-    for (int i = 0; i < 100 && b.f.written().size() < 2; ++i)
+    // Until the query's frame is on the line: its answer comes after the bus frames, later
+    // than the next sequence's first pause.
+    for (int i = 0; i < 100 && b.f.written().isEmpty(); ++i)
         b.run(GatewayLink::kTickMs);
-    QCOMPARE(b.f.written().size(), 2);
+    QCOMPARE(b.f.written().size(), 1);
     std::optional<uint8_t> value;
     DaliExchange::Sequence second;
     second.query(246, [&](std::optional<uint8_t> v) { value = v; });
@@ -201,6 +206,11 @@ void TestDaliExchange::replacedSequenceIgnoresLateAnswer()
     b.runToEnd();
     QCOMPARE(oldCalls, 0);
     QCOMPARE(value, std::optional<uint8_t>(44));
+    // The late answer still completes its own log line.
+    b.run(kWaitMs);
+    QCOMPARE(b.f.log.lines().size(), b.f.written().size());
+    for (const QString &line : b.f.log.lines())
+        QVERIFY2(line.endsWith(QLatin1String("Success.\r\n")), qPrintable(line));
 }
 
 // With the port closed the link tells the user once, and nothing more is tried.
@@ -218,6 +228,19 @@ void TestDaliExchange::closedPortToldOnce()
     QCOMPARE(finished.size(), 1);
     QCOMPARE(b.f.prompter.texts(), QStringList{QStringLiteral("Failure,Please open the serial port first.")});
     QCOMPARE(replies, 0);
+    QVERIFY(b.f.written().isEmpty());
+}
+
+// A group code as address would turn 2a + 1 into a group's address byte.
+void TestDaliExchange::groupTargetSendsNothing()
+{
+    Bench b(2, 64);
+    QSignalSpy finished(&b.exchange, &DaliExchange::finished);
+    DaliExchange::Sequence s;
+    s.load(DaliExchange::Dtr::Dtr0, 1).command(233);
+    b.exchange.start(s);
+    b.runToEnd();
+    QCOMPARE(finished.size(), 1);
     QVERIFY(b.f.written().isEmpty());
 }
 

@@ -46,6 +46,7 @@ const char *const kDb = "[M2]\nNAME=Hall\n"
                         "[M2A6]\nNAME=Colour\nSCENE0=200\nSCENE0_TYPE=32\nSCENE0_TC=370\nSCENE1=120\nSCENE1_TYPE=128\n"
                         "SCENE1_RED=254\nSCENE1_GREEN=180\nSCENE1_BLUE=0\nSCENE1_WHITE=40\nSCENE1_RGBWAF_MODE=64\n"
                         "SCENE2=80\nSCENE2_TYPE=32\nSCENE2_TC=153\nPOWERONLEVE_TYPE=32\nPOWERONLEVE_TC=500\n[M2A8]\nNAME=Key\nMODEL=E4\n[M2A7]\nNAME=Sensor\nMODEL=E7\n"
+                        "[M2A9]\nNAME=Lux\nMODEL=E8\n"
                         "[M2G3]\nNAME=Row\n[M2G4]\nNAME=Spots\nMODEL=06\n";
 const char *const kInstallation = "[M2A5]\nGROUPS=1\n[M2I8]\nTYPE=E4\n";
 
@@ -102,6 +103,7 @@ void TestPropertiesSheet::tabs_data()
     QTest::newRow("M2A6 model FF") << "M2A6" << 6 << QStringList{"General", "Group", "Colour"} << true;
     QTest::newRow("M2A7 E7") << "M2A7" << 7 << QStringList{"Variables", "Group", "Sence"} << true;
     QTest::newRow("M2A8 E4: key page") << "M2A8" << 8 << QStringList{"Variables"} << false;
+    QTest::newRow("M2A9 E8: sensor page") << "M2A9" << 9 << QStringList{"Variables", "Group", "Sence"} << true;
 }
 
 void TestPropertiesSheet::tabs()
@@ -256,6 +258,8 @@ void TestPropertiesSheet::windowsFitTheirTexts_data()
     QTest::newRow("Chinese, DT8") << true << "M2A6" << 6;
     QTest::newRow("English, keys") << false << "M2A8" << 8;
     QTest::newRow("Chinese, keys") << true << "M2A8" << 8;
+    QTest::newRow("English, E8") << false << "M2A9" << 9;
+    QTest::newRow("Chinese, E8") << true << "M2A9" << 9;
 }
 
 void TestPropertiesSheet::windowsFitTheirTexts()
@@ -269,6 +273,7 @@ void TestPropertiesSheet::windowsFitTheirTexts()
     const QString suffix = (targetCode == 7   ? QStringLiteral("-e7")
                             : targetCode == 6 ? QStringLiteral("-dt8")
                             : targetCode == 8 ? QStringLiteral("-keys")
+                            : targetCode == 9 ? QStringLiteral("-e8")
                                               : QString())
                            + (chinese ? QStringLiteral("-zh_CN") : QString());
     DeviceFixture f(kDb, kInstallation);
