@@ -103,6 +103,8 @@ private slots:
     void keyInformation();
     void roundTripWithSimulatedPanel_data();
     void roundTripWithSimulatedPanel();
+    void readLeavesUnknownValuesEmpty_data();
+    void readLeavesUnknownValuesEmpty();
     void closedPortToldOnce();
     void windowShowsAndForwards();
 };
@@ -456,6 +458,43 @@ void TestProDimmingKey::roundTripWithSimulatedPanel()
     QCOMPARE(reading->tcWarmest(), warmest);
     QCOMPARE(reading->shortActionTexts().size(), reading->isSceneRecall() ? 2 : ProDimmingKey::shortActionCountOf(reading->deviceType()));
     QVERIFY(reading->saveRefusal().isEmpty());
+}
+
+// A panel that does not answer, or answers with values its lists do not have, leaves those
+// fields without a selection, so that "Save" asks for them instead of writing them back.
+void TestProDimmingKey::readLeavesUnknownValuesEmpty_data()
+{
+    QTest::addColumn<int>("address");
+    QTest::addColumn<int>("targetKind");
+    QTest::addColumn<int>("tcCoolest");
+    QTest::newRow("no panel at 15: all empty") << 15 << int(ProDimmingKey::kNoSelection) << int(ProDimmingKey::kEmpty);
+    QTest::newRow("E0 holding DT8_TC, long 9, on level 200, target 120") << 10 << int(ProDimmingKey::Broadcast) << 142;
+}
+
+void TestProDimmingKey::readLeavesUnknownValuesEmpty()
+{
+    QFETCH(int, address);
+    QFETCH(int, targetKind);
+    QFETCH(int, tcCoolest);
+    Bench b(address);
+    if (address == 10) {
+        sim::SimInputDevice::KeySettings &k = b.panel(10).key(0);
+        k.shortAction = ProDimmingKey::Dt8Tc;
+        k.longAction = 9;
+        k.onPercent = 200;
+        k.target = 120;
+    }
+    b.page.read();
+    b.runWhileBusy();
+    QCOMPARE(b.page.targetKind(), targetKind);
+    QCOMPARE(b.page.shortAction(), int(ProDimmingKey::kNoSelection));
+    QCOMPARE(b.page.longAction(), int(ProDimmingKey::kNoSelection));
+    QCOMPARE(b.page.onPercent(), int(ProDimmingKey::kNoSelection));
+    QCOMPARE(b.page.tcCoolest(), tcCoolest);
+    const qsizetype sent = b.f.written().size();
+    b.page.save();
+    QCOMPARE(b.f.prompter.texts(), QStringList{"Please selese the Variables."});
+    QCOMPARE(b.f.written().size(), sent);
 }
 
 // A closed port refuses the first frame with its notice; the save ends there instead of showing
