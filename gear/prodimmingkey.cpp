@@ -366,8 +366,9 @@ void ProDimmingKey::open()
     queryInformation();
 }
 
-// One sequence at a time; the buttons that start one are disabled while it runs, and a read
-// still waiting to show its values gives way to the new one.
+// One sequence at a time: "Read", "Save" and "?" are refused while one runs or a read waits to
+// show its values, so that none cuts another short (a Save ended halfway leaves the key half
+// written).
 void ProDimmingKey::start(Operation operation)
 {
     namespace k = keycmd;
