@@ -165,9 +165,10 @@ void CProDimmingKey::showState()
     if (mirekOf(m_warmest->text()) != m_logic->tcWarmest() || m_logic->tcWarmest() == ProDimmingKey::kEmpty)
         m_warmest->setText(mirekText(m_logic->tcWarmest()));
     m_information->setText(m_logic->informationText());
-    m_read->setEnabled(!m_logic->isBusy());
-    m_save->setEnabled(!m_logic->isBusy());
-    m_query->setEnabled(!m_logic->isBusy());
+    const bool enabled = m_logic->isExchangeEnabled();
+    m_read->setEnabled(enabled);
+    m_save->setEnabled(enabled);
+    m_query->setEnabled(enabled);
 }
 
 void CProDimmingKey::editCoolest()

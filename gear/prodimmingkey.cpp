@@ -451,7 +451,7 @@ void ProDimmingKey::showReadValues()
 
 void ProDimmingKey::save()
 {
-    if (isBusy())
+    if (!isExchangeEnabled())
         return;
     const QString refusal = saveRefusal();
     if (!refusal.isEmpty()) {
@@ -463,7 +463,7 @@ void ProDimmingKey::save()
 
 void ProDimmingKey::read()
 {
-    if (isBusy())
+    if (!isExchangeEnabled())
         return;
     clearFields();
     start(Operation::Read);
@@ -471,7 +471,7 @@ void ProDimmingKey::read()
 
 void ProDimmingKey::queryInformation()
 {
-    if (isBusy())
+    if (!isExchangeEnabled())
         return;
     m_information.clear();
     start(Operation::Information);

@@ -115,6 +115,9 @@ public:
     void queryInformation();
     // A sequence with the panel runs, or a read waits to show its values.
     bool isBusy() const;
+    // Only a single panel can be read and written; a group of them has nothing to answer.
+    bool isDevice() const { return m_target.isGear(); }
+    bool isExchangeEnabled() const { return isDevice() && !isBusy(); }
     QString informationText() const { return m_information; }
     DaliExchange &exchange() { return *m_exchange; }
 

@@ -107,6 +107,7 @@ private slots:
     void readLeavesUnknownValuesEmpty();
     void closedPortToldOnce();
     void windowShowsAndForwards();
+    void groupOfPanelsSendsNothing();
 };
 
 void TestProDimmingKey::listsByDeviceType_data()
@@ -551,6 +552,28 @@ void TestProDimmingKey::windowShowsAndForwards()
     QCOMPARE(logic.tcWarmest(), int(ProDimmingKey::kEmpty));
     if (const QString out = qEnvironmentVariable("LUMARO_SCREENSHOT_DIR"); !out.isEmpty())
         window.grab().save(QDir(out).filePath(QStringLiteral("key-page.png")));
+}
+
+// A group whose section says it holds key panels opens the key page, but there is no single
+// panel to read or write: the buttons stay disabled and nothing goes out.
+void TestProDimmingKey::groupOfPanelsSendsNothing()
+{
+    DeviceFixture f("[M2]\nNAME=Hall\n[M2G1]\nNAME=Panels\nMODEL=E4\n", kInstallation);
+    CurrentTarget group;
+    group.gateway = 2;
+    group.targetCode = 65;
+    group.label = QStringLiteral("M2G1");
+    CProDimmingKey window(*f.context, group);
+    QCOMPARE(window.logic().keyCount(), 12);
+    for (const char *name : {"readButton", "saveButton", "queryButton"})
+        QVERIFY2(!window.findChild<QWidget *>(QLatin1String(name))->isEnabled(), name);
+    window.logic().read();
+    window.logic().save();
+    window.logic().queryInformation();
+    f.run(1000);
+    QVERIFY(f.written().isEmpty());
+    QVERIFY(f.prompter.texts().isEmpty());
+    QCOMPARE(window.logic().shortAction(), int(ProDimmingKey::ShortNone));
 }
 
 QTEST_MAIN(TestProDimmingKey)
