@@ -1,6 +1,8 @@
 #include "cproperties.h"
 
+#include "cdalisensor.h"
 #include "cproperslavever.h"
+#include "cprodimmingkey.h"
 #include "cproslavegroup.h"
 #include "cproslavescene.h"
 #include "properslavedt8ver.h"
@@ -38,6 +40,12 @@ CProperties::CProperties(DeviceContext &context, const CurrentTarget &target, QW
             break;
         case Properties::Page::General:
             widget = m_general = new CSlaveVerDT8Sence(context, target, m_tabs);
+            break;
+        case Properties::Page::KeyPage:
+            widget = m_key = new CProDimmingKey(context, target, m_tabs);
+            break;
+        case Properties::Page::SensorPage:
+            widget = new CDaliSensor(context, target, m_tabs);
             break;
         default: break;
         }

@@ -7,6 +7,7 @@ class QTabWidget;
 
 namespace lumaro {
 
+class CProDimmingKey;
 class CProSlaveGroup;
 class CProSlaveScene;
 class CSlaveVerDT8Sence;
@@ -36,6 +37,7 @@ public:
     CProSlaveScene *scenePage() const { return m_scene; }
     ProperSlaveDt8Ver *colourPage() const { return m_colour; }
     CSlaveVerDT8Sence *generalPage() const { return m_general; }
+    CProDimmingKey *keyPage() const { return m_key; }
     // Fills the pages' lists now instead of after their delay.
     void fillLists();
 
@@ -50,6 +52,7 @@ private:
     CProSlaveScene *m_scene = nullptr;
     ProperSlaveDt8Ver *m_colour = nullptr;
     CSlaveVerDT8Sence *m_general = nullptr;
+    CProDimmingKey *m_key = nullptr;
 };
 
 }  // namespace lumaro

@@ -77,10 +77,9 @@ bool Properties::isAvailable(Page page)
     case Page::Group:
     case Page::Scene:
     case Page::General:
-    case Page::Colour: return true;
-    // The key and sensor pages come with their own windows.
+    case Page::Colour:
     case Page::KeyPage:
-    case Page::SensorPage: break;
+    case Page::SensorPage: return true;
     }
     return false;
 }

@@ -1846,6 +1846,20 @@
 <context>
     <name>CProperties</name>
     <message>
+        <source> Send dali cmd  ...  </source>
+        <translation> 发送DALI指令  ...  </translation>
+    </message>
+    <message>
+        <source> Get dali cmd query ...  </source>
+        <translation> 读取DALI指令查询结果 ...  </translation>
+    </message>
+    <message>
+        <source>Slave time-out.<byte value="xd"/>
+</source>
+        <translation>从机超时。<byte value="xd"/>
+</translation>
+    </message>
+    <message>
         <source>Max level:</source>
         <translation>最大亮度：</translation>
     </message>
@@ -3268,6 +3282,328 @@ The change is kept in the list only.</source>
     <message>
         <source>RemoveColourScene</source>
         <translation>移除颜色场景</translation>
+    </message>
+</context>
+<context>
+    <name>CProDimmingKey</name>
+    <message>
+        <source>Read</source>
+        <translation>读取</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>无</translation>
+    </message>
+    <message>
+        <source>ON</source>
+        <translation>开</translation>
+    </message>
+    <message>
+        <source>OFF</source>
+        <translation>关</translation>
+    </message>
+    <message>
+        <source>ON/OFF</source>
+        <translation>开/关</translation>
+    </message>
+    <message>
+        <source>UP</source>
+        <translation>调亮</translation>
+    </message>
+    <message>
+        <source>DOWN</source>
+        <translation>调暗</translation>
+    </message>
+    <message>
+        <source>SWITCH</source>
+        <translation>开关</translation>
+    </message>
+    <message>
+        <source>DIMMING</source>
+        <translation>调光</translation>
+    </message>
+    <message>
+        <source>DT8_TC</source>
+        <translation>DT8_色温</translation>
+    </message>
+    <message>
+        <source>DT8_RGBW</source>
+        <translation>DT8_RGBW</translation>
+    </message>
+    <message>
+        <source>MOTOR</source>
+        <translation>电机</translation>
+    </message>
+    <message>
+        <source>UP/DOWN</source>
+        <translation>调亮/调暗</translation>
+    </message>
+    <message>
+        <source>Address</source>
+        <translation>地址</translation>
+    </message>
+    <message>
+        <source>Group</source>
+        <translation>组</translation>
+    </message>
+    <message>
+        <source>Sence</source>
+        <translation>场景</translation>
+    </message>
+    <message>
+        <source>Broadcast</source>
+        <translation>广播</translation>
+    </message>
+    <message>
+        <source>MASK</source>
+        <translation>无效</translation>
+    </message>
+    <message>
+        <source>ON %d%%</source>
+        <translation>开 %d%%</translation>
+    </message>
+    <message>
+        <source>Scene%d</source>
+        <translation>场景%d</translation>
+    </message>
+    <message>
+        <source>FALSE</source>
+        <translation>否</translation>
+    </message>
+    <message>
+        <source>TRUE</source>
+        <translation>是</translation>
+    </message>
+    <message>
+        <source>Key%d</source>
+        <translation>按键%d</translation>
+    </message>
+    <message>
+        <source>Data error! the Coolest must be less than or equal to Warmest,and not equal to zero.</source>
+        <translation>数据错误！最冷色温值必须小于或等于最暖色温值，且不能为零。</translation>
+    </message>
+    <message>
+        <source>Please selese the Variables.</source>
+        <translation>请选择参数。</translation>
+    </message>
+    <message>
+        <source>Targer</source>
+        <translation>目标</translation>
+    </message>
+    <message>
+        <source>Short</source>
+        <translation>短按</translation>
+    </message>
+    <message>
+        <source>Long</source>
+        <translation>长按</translation>
+    </message>
+    <message>
+        <source>OnPercent</source>
+        <translation>开启亮度</translation>
+    </message>
+    <message>
+        <source>Report</source>
+        <translation>上报</translation>
+    </message>
+    <message>
+        <source>TcCoolest</source>
+        <translation>最冷色温</translation>
+    </message>
+    <message>
+        <source>TcWarmest</source>
+        <translation>最暖色温</translation>
+    </message>
+    <message>
+        <source>TouchKey;</source>
+        <translation>触摸按键;</translation>
+    </message>
+    <message>
+        <source>PushSwitch;</source>
+        <translation>按压开关;</translation>
+    </message>
+    <message>
+        <source>RotarySwitch;</source>
+        <translation>旋转开关;</translation>
+    </message>
+    <message>
+        <source>LcdDimmingPanel;</source>
+        <translation>液晶调光面板;</translation>
+    </message>
+    <message>
+        <source>LcdColourPanel;</source>
+        <translation>液晶调色面板;</translation>
+    </message>
+    <message>
+        <source>TcRotarySwitch;</source>
+        <translation>色温旋转开关;</translation>
+    </message>
+    <message>
+        <source>DaliKey;</source>
+        <translation>DALI按键;</translation>
+    </message>
+    <message>
+        <source>Read failure.</source>
+        <translation>读取失败。</translation>
+    </message>
+    <message>
+        <source> Key total = %d </source>
+        <translation> 按键总数 = %d </translation>
+    </message>
+</context>
+<context>
+    <name>CDaliSensor</name>
+    <message>
+        <source>Mode</source>
+        <translation>模式</translation>
+    </message>
+    <message>
+        <source>LuxMin</source>
+        <translation>最小照度</translation>
+    </message>
+    <message>
+        <source>LuxMax</source>
+        <translation>最大照度</translation>
+    </message>
+    <message>
+        <source>Trigger</source>
+        <translation>触发照度</translation>
+    </message>
+    <message>
+        <source>ReportEn</source>
+        <translation>上报使能</translation>
+    </message>
+    <message>
+        <source>TimingReport</source>
+        <translation>定时上报</translation>
+    </message>
+    <message>
+        <source>LuxDeviation</source>
+        <translation>照度偏差</translation>
+    </message>
+    <message>
+        <source>ControlAddr</source>
+        <translation>控制地址</translation>
+    </message>
+    <message>
+        <source>PIRTV</source>
+        <translation>感应动作</translation>
+    </message>
+    <message>
+        <source>DT1</source>
+        <translation>延时1</translation>
+    </message>
+    <message>
+        <source>DTV1</source>
+        <translation>延时1动作</translation>
+    </message>
+    <message>
+        <source>DT2</source>
+        <translation>延时2</translation>
+    </message>
+    <message>
+        <source>DTV2</source>
+        <translation>延时2动作</translation>
+    </message>
+    <message>
+        <source>LuxConstant</source>
+        <translation>恒定照度</translation>
+    </message>
+    <message>
+        <source>Illuminance Calibration</source>
+        <translation>照度校准</translation>
+    </message>
+    <message>
+        <source>Read</source>
+        <translation>读取</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>Multiple(k)</source>
+        <translation>倍数(k)</translation>
+    </message>
+    <message>
+        <source>Offset(b)</source>
+        <translation>偏移(b)</translation>
+    </message>
+    <message>
+        <source>LuxValue</source>
+        <translation>照度值</translation>
+    </message>
+    <message>
+        <source>HumanMotion</source>
+        <translation>人体感应</translation>
+    </message>
+    <message>
+        <source>Please selese the Variables.</source>
+        <translation>请选择变量。</translation>
+    </message>
+    <message>
+        <source>OFF</source>
+        <translation>关</translation>
+    </message>
+    <message>
+        <source>ON %d%%</source>
+        <translation>开 %d%%</translation>
+    </message>
+    <message>
+        <source>Goto Scene %d</source>
+        <translation>调用场景 %d</translation>
+    </message>
+    <message>
+        <source>Auto</source>
+        <translation>自动</translation>
+    </message>
+    <message>
+        <source>Mode %d</source>
+        <translation>模式 %d</translation>
+    </message>
+    <message>
+        <source>Disable</source>
+        <translation>禁止</translation>
+    </message>
+    <message>
+        <source>Enable</source>
+        <translation>使能</translation>
+    </message>
+    <message>
+        <source>Address %d</source>
+        <translation>地址 %d</translation>
+    </message>
+    <message>
+        <source>Group %d</source>
+        <translation>组 %d</translation>
+    </message>
+    <message>
+        <source>Broadcast</source>
+        <translation>广播</translation>
+    </message>
+    <message>
+        <source>Mask</source>
+        <translation>无效</translation>
+    </message>
+    <message>
+        <source>Parameters need to comply with the LuxMax &gt; LuxMin, Trigger &gt;= LuxMax .</source>
+        <translation>参数需满足：最大照度 &gt; 最小照度，触发照度 &gt;= 最大照度。</translation>
+    </message>
+    <message>
+        <source>Multiple value can not be 0</source>
+        <translation>倍数不能为0</translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation>是</translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation>否</translation>
     </message>
 </context>
 <context>

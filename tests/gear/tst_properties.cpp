@@ -144,9 +144,9 @@ void TestProperties::pagesByModel_data()
     QTest::newRow("08 group") << "08" << 70 << QList<Page>{Page::General, Page::Colour} << QList<Page>{Page::General, Page::Colour};
     QTest::newRow("E7 gear: sensor form") << "E7" << 5 << ordinary << ordinary;
     QTest::newRow("E8 gear") << "E8" << 5 << QList<Page>{Page::SensorPage, Page::Group, Page::Scene}
-                             << QList<Page>{Page::Group, Page::Scene};
-    QTest::newRow("E4 gear: key page") << "E4" << 5 << QList<Page>{Page::KeyPage} << QList<Page>{};
-    QTest::newRow("e0 lower case") << "e0" << 5 << QList<Page>{Page::KeyPage} << QList<Page>{};
+                             << QList<Page>{Page::SensorPage, Page::Group, Page::Scene};
+    QTest::newRow("E4 gear: key page") << "E4" << 5 << QList<Page>{Page::KeyPage} << QList<Page>{Page::KeyPage};
+    QTest::newRow("e0 lower case") << "e0" << 5 << QList<Page>{Page::KeyPage} << QList<Page>{Page::KeyPage};
     QTest::newRow("0601: first byte") << "0601" << 5 << ordinary << ordinary;
     QTest::newRow("not hexadecimal: FF") << "zz" << 5 << QList<Page>{Page::General, Page::Group, Page::Colour}
                                          << QList<Page>{Page::General, Page::Group, Page::Colour};

@@ -5,6 +5,8 @@
 #include "cmytreectrldevice.h"
 #include "cproperslavever.h"
 #include "cproperties.h"
+#include "cprodimmingkey.h"
+#include "prodimmingkey.h"
 #include "cproslavegroup.h"
 #include "cproslavescene.h"
 #include "csetdt8autoactive.h"
@@ -44,8 +46,9 @@ const char *const kDb = "[M2]\nNAME=Hall\n"
                         "[M2A6]\nNAME=Colour\nSCENE0=200\nSCENE0_TYPE=32\nSCENE0_TC=370\nSCENE1=120\nSCENE1_TYPE=128\n"
                         "SCENE1_RED=254\nSCENE1_GREEN=180\nSCENE1_BLUE=0\nSCENE1_WHITE=40\nSCENE1_RGBWAF_MODE=64\n"
                         "SCENE2=80\nSCENE2_TYPE=32\nSCENE2_TC=153\nPOWERONLEVE_TYPE=32\nPOWERONLEVE_TC=500\n[M2A8]\nNAME=Key\nMODEL=E4\n[M2A7]\nNAME=Sensor\nMODEL=E7\n"
+                        "[M2A9]\nNAME=Lux\nMODEL=E8\n"
                         "[M2G3]\nNAME=Row\n[M2G4]\nNAME=Spots\nMODEL=06\n";
-const char *const kInstallation = "[M2A5]\nGROUPS=1\n";
+const char *const kInstallation = "[M2A5]\nGROUPS=1\n[M2I8]\nTYPE=E4\n";
 
 CurrentTarget targetOf(const QString &key, int code)
 {
@@ -99,7 +102,8 @@ void TestPropertiesSheet::tabs_data()
     // A gear never read has model FF: the colour gear pages.
     QTest::newRow("M2A6 model FF") << "M2A6" << 6 << QStringList{"General", "Group", "Colour"} << true;
     QTest::newRow("M2A7 E7") << "M2A7" << 7 << QStringList{"Variables", "Group", "Sence"} << true;
-    QTest::newRow("M2A8 E4: no page yet") << "M2A8" << 8 << QStringList{} << false;
+    QTest::newRow("M2A8 E4: key page") << "M2A8" << 8 << QStringList{"Variables"} << false;
+    QTest::newRow("M2A9 E8: sensor page") << "M2A9" << 9 << QStringList{"Variables", "Group", "Sence"} << true;
 }
 
 void TestPropertiesSheet::tabs()
@@ -252,6 +256,10 @@ void TestPropertiesSheet::windowsFitTheirTexts_data()
     QTest::newRow("Chinese, E7") << true << "M2A7" << 7;
     QTest::newRow("English, DT8") << false << "M2A6" << 6;
     QTest::newRow("Chinese, DT8") << true << "M2A6" << 6;
+    QTest::newRow("English, keys") << false << "M2A8" << 8;
+    QTest::newRow("Chinese, keys") << true << "M2A8" << 8;
+    QTest::newRow("English, E8") << false << "M2A9" << 9;
+    QTest::newRow("Chinese, E8") << true << "M2A9" << 9;
 }
 
 void TestPropertiesSheet::windowsFitTheirTexts()
@@ -262,12 +270,25 @@ void TestPropertiesSheet::windowsFitTheirTexts()
     std::optional<ChineseRun> run;
     if (chinese)
         run.emplace();
-    const QString suffix = (targetCode == 7 ? QStringLiteral("-e7") : targetCode == 6 ? QStringLiteral("-dt8") : QString())
+    const QString suffix = (targetCode == 7   ? QStringLiteral("-e7")
+                            : targetCode == 6 ? QStringLiteral("-dt8")
+                            : targetCode == 8 ? QStringLiteral("-keys")
+                            : targetCode == 9 ? QStringLiteral("-e8")
+                                              : QString())
                            + (chinese ? QStringLiteral("-zh_CN") : QString());
     DeviceFixture f(kDb, kInstallation);
     CProperties sheet(*f.context, targetOf(key, targetCode));
     sheet.fillLists();
     sheet.show();
+    if (CProDimmingKey *keys = sheet.keyPage()) {
+        // The key information that opening asks the panel for, in the longest form.
+        for (int t = 0; t < 10000 && keys->logic().isBusy(); t += GatewayLink::kTickMs) {
+            f.run(GatewayLink::kTickMs);
+            keys->logic().tick();
+        }
+        QCOMPARE(keys->logic().informationText(), QCoreApplication::translate("CProDimmingKey", "PushSwitch;")
+                                                      + QCoreApplication::translate("CProDimmingKey", " Key total = %d ").replace(QLatin1String("%d"), QStringLiteral("12")));
+    }
     for (int i = 0; i < sheet.tabs()->count(); ++i) {
         sheet.tabs()->setCurrentIndex(i);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
