@@ -17,6 +17,7 @@
 #include "cmytimechildfrm.h"
 #include "ctimecontrolchildfrm.h"
 #include "messageview.h"
+#include "cmyrename.h"
 #include "cseqedit.h"
 #include "ctimesendto.h"
 #include "ctsview.h"
@@ -139,6 +140,7 @@ CMainFrame::CMainFrame(AppCore &core, QWidget *parent)
     connect(m_tree, &CMyTreeCtrlDevice::requestProperties, this, &CMainFrame::openPropertiesDialog);
     connect(m_tree, &CMyTreeCtrlDevice::requestGateProperties, this, &CMainFrame::openGateProperties);
     connect(m_tree, &CMyTreeCtrlDevice::requestRenameTable, this, &CMainFrame::openRenameTable);
+    connect(m_tree, &CMyTreeCtrlDevice::requestRenameExtendGroup, this, &CMainFrame::openRenameExtendGroup);
     connect(m_tree, &CMyTreeCtrlDevice::requestSendTo, this, &CMainFrame::openSendTo);
     connect(m_act.addGateway, &QAction::triggered, this, [this] { openGatewayDialog(0); });
 
@@ -408,6 +410,16 @@ void CMainFrame::openRenameTable(const QString &tableId)
     connect(&dialog, &CSeqEdit::renamed, m_tree, &CMyTreeCtrlDevice::relabelSelected);
     // T0's name is also the name of the time control's day table 0.
     connect(&dialog, &CSeqEdit::renamed, this, [this] { m_timeControlFrame->view()->logic().reloadTables(); });
+    dialog.exec();
+}
+
+void CMainFrame::openRenameExtendGroup(const QString &groupKey)
+{
+    CMyRename dialog(m_context, groupKey, this);
+    connect(&dialog, &CMyRename::renamed, this, [this](const QString &key, const QString &name) {
+        m_tree->relabelSelected(name);
+        emit extendGroupRenamed(key);
+    });
     dialog.exec();
 }
 

@@ -66,6 +66,9 @@ signals:
     // The exit is done (saved, log written): the program should end with this status. The
     // window does not end the event loop itself.
     void ended(int exitCode);
+    // The name dialog of extended group `groupKey` stored new names: its open view takes the
+    // scene captions again.
+    void extendGroupRenamed(const QString &groupKey);
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -88,6 +91,7 @@ private:
     void openPropertiesDialog(const CurrentTarget &target);
     void openGateProperties(int gateway, const QString &itemText);
     void openRenameTable(const QString &tableId);
+    void openRenameExtendGroup(const QString &groupKey);
     void openSendTo();
     // After the gear or scan dialogs: the gear list of that gateway, when it is the one shown.
     void refillGearList(int gateway);

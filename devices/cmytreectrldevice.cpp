@@ -447,7 +447,9 @@ QMenu *CMyTreeCtrlDevice::createContextMenu(QWidget *parent)
     }
     case DeviceTree::Menu::ExtendGroup: {
         menu->setObjectName(QStringLiteral("ExtendGroup"));
-        disabled(translated(QT_TRANSLATE_NOOP("CMyTreeCtrlDevice", "&Edit...")));
+        menu->addAction(translated(QT_TRANSLATE_NOOP("CMyTreeCtrlDevice", "&Edit...")), this, [this, node] {
+            emit requestRenameExtendGroup(node.key());
+        });
         QAction *del = menu->addAction(translated(QT_TRANSLATE_NOOP("CMyTreeCtrlDevice", "Delete")), this, &CMyTreeCtrlDevice::deleteSelected);
         del->setEnabled(m_logic.isEnabled(DeviceTree::Action::ExtendGroupDelete, node));
         disabled(translated(QT_TRANSLATE_NOOP("CMyTreeCtrlDevice", "Add Device...")));

@@ -83,6 +83,8 @@ signals:
     void requestDimming(const lumaro::CurrentTarget &target, const QString &description);
     // "&Edit..." on a timing table or sequence: its rename dialog.
     void requestRenameTable(const QString &tableId);
+    // "&Edit..." on an extended group: its name dialog.
+    void requestRenameExtendGroup(const QString &groupKey);
     // "Send To..." on the timing part: the transfer window of the table shown in the table view.
     void requestSendTo();
 

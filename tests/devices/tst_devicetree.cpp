@@ -83,6 +83,7 @@ private slots:
     void deleteRules();
     void deleteGearRefreshesItsGateway();
     void deleteExtendGroupRemovesItsFile();
+    void extendGroupEditAsksForItsNameDialog();
     void addGroupTakesTheLowestFree();
     void addGroupRefusesASeventeenth();
     void gatewayCommandsReachTheMainWindow();
@@ -393,7 +394,7 @@ void TestDeviceTree::menuEnabling_data()
     QTest::newRow("ExpandControl") << QStringList{"ExpandControl"} << "ExtendGroupAdd" << QStringList{}
                                    << QStringList{"Add Expand Control"};
     QTest::newRow("extended group") << QStringList{"ExpandControl", "Floor#E0"} << "ExtendGroup"
-                                    << QStringList{"Delete"} << QStringList{"&Edit...", "Add Device..."};
+                                    << QStringList{"&Edit...", "Delete"} << QStringList{"Add Device..."};
     QTest::newRow("TimingControl") << QStringList{"TimingControl"} << "SEQ" << QStringList{}
                                    << QStringList{"&Delete", "&Edit..."};
     QTest::newRow("timing table") << QStringList{"TimingControl", "Timer#T0"} << "SEQ" << QStringList{}
@@ -625,6 +626,18 @@ void TestDeviceTree::gatewayCommandsReachTheMainWindow()
     m_tree->relabelSelected(QStringLiteral("Offices"));
     QCOMPARE(m_tree->currentItem()->text(0), QStringLiteral("Offices#M2"));
     QCOMPARE(m_tree->selectedFullKey(), QStringLiteral("M2"));
+}
+
+void TestDeviceTree::extendGroupEditAsksForItsNameDialog()
+{
+    makeTree();
+    QSignalSpy rename(m_tree.get(), &CMyTreeCtrlDevice::requestRenameExtendGroup);
+    select({"ExpandControl", "Floor#E0"});
+    trigger({"&Edit..."});
+    QCOMPARE(rename.size(), 1);
+    QCOMPARE(rename.first().first().toString(), QStringLiteral("E0"));
+    m_tree->relabelSelected(QStringLiteral("Stairs"));
+    QCOMPARE(m_tree->currentItem()->text(0), QStringLiteral("Stairs#E0"));
 }
 
 void TestDeviceTree::demoProject()
