@@ -22,10 +22,9 @@ QString translated(const char *text)
 }
 }  // namespace
 
-CAddExpand::CAddExpand(DeviceContext &context, const QString &groupKey, const QString &groupLabel,
-                       const QList<ExpandMember> &members, QWidget *parent)
+CAddExpand::CAddExpand(DeviceContext &context, ExtendGroup &group, QWidget *parent)
     : QDialog(parent),
-      m_logic(new AddExpand(context.store, context.prompter, context.log, groupKey, groupLabel, members, this)),
+      m_logic(new AddExpand(context.store, context.prompter, group, this)),
       m_tree(new QTreeWidget(this)),
       m_add(new QPushButton(translated(QT_TRANSLATE_NOOP("CAddExpand", "Add")), this)),
       m_fillTimer(new QTimer(this))
@@ -52,7 +51,6 @@ CAddExpand::CAddExpand(DeviceContext &context, const QString &groupKey, const QS
 
     connect(m_logic, &AddExpand::filled, this, &CAddExpand::showNodes);
     connect(m_logic, &AddExpand::nodeRemoved, this, &CAddExpand::removeNode);
-    connect(m_logic, &AddExpand::membersChanged, this, &CAddExpand::membersChanged);
     // The window shows first, with the loading text, and is filled a moment later.
     m_fillTimer->setSingleShot(true);
     m_fillTimer->setInterval(AddExpand::kFillDelayMs);

@@ -3604,12 +3604,6 @@ The change is kept in the list only.</source>
         <translation>失败，最多只允许 %d 个设备。</translation>
     </message>
     <message>
-        <source>Failure,Cannot write %1.<byte value="xd"/>
-</source>
-        <translation>失败，无法写入 %1。<byte value="xd"/>
-</translation>
-    </message>
-    <message>
         <source>Add</source>
         <translation>添加</translation>
     </message>

@@ -5,6 +5,7 @@
 #include "cmyrename.h"
 #include "devicefixture.h"
 #include "expandmemberfile.h"
+#include "extendgroup.h"
 #include "myrename.h"
 #include "translationcheck.h"
 #include "widgetfit.h"
@@ -30,13 +31,21 @@ const char *const kDb = "[M3]\nNAME=Hall\n[M3G2]\nNAME=Lights\n[M3G5]\nNAME=Spot
 struct Bench {
     Bench() : f(kDb, "") {}
 
+    // Group E0 shown with these members, in its view's logic, and the add dialog's logic on it.
     AddExpand &open(const QStringList &memberIds = {})
     {
         QList<ExpandMember> members;
         for (const QString &id : memberIds)
             members.append(memberOf(id));
-        add = std::make_unique<AddExpand>(*f.store, f.prompter, f.log, QStringLiteral("E0"),
-                                          QStringLiteral("Floor#E0"), members);
+        return openWith(members);
+    }
+    AddExpand &openWith(const QList<ExpandMember> &members)
+    {
+        if (!members.isEmpty())
+            ExpandMemberFile::write(memberFile(), members);
+        group = std::make_unique<ExtendGroup>(*f.context);
+        group->open(QStringLiteral("E0"), QStringLiteral("Floor#E0"));
+        add = std::make_unique<AddExpand>(*f.store, f.prompter, *group);
         return *add;
     }
     // M3A17, M3G2, M3 as the member the add dialog makes of them.
@@ -55,6 +64,13 @@ struct Bench {
             out << n.id + u' ' + n.label;
         return out;
     }
+    QStringList memberIds() const
+    {
+        QStringList out;
+        for (const ExtendGroup::Row &r : group->rows())
+            out << r.member.id;
+        return out;
+    }
     QString memberFile() const { return QDir(f.store->expandFolder()).filePath(QStringLiteral("E0.epc")); }
     QByteArray memberFileText() const
     {
@@ -63,6 +79,7 @@ struct Bench {
     }
 
     DeviceFixture f;
+    std::unique_ptr<ExtendGroup> group;
     std::unique_ptr<AddExpand> add;
 };
 
@@ -80,7 +97,7 @@ private slots:
     void refusals_data();
     void refusals();
     void addingWritesTheMemberLines();
-    void failedRewriteKeepsTheMember();
+    void failedRewriteKeepsTheNodeOffered();
     void dialogAddsTheSelectedNode();
     void renameStoresNameAndScenes();
     void renameRefusesBadNames_data();
@@ -145,16 +162,17 @@ void TestAddExpand::refusals()
     QList<ExpandMember> members;
     for (int i = 0; i < memberCount; ++i)
         members.append(i == 0 ? Bench::memberOf(QStringLiteral("M3A17")) : ExpandMember::fromTarget(5 + i / 64, i % 64));
-    AddExpand add(*b.f.store, b.f.prompter, b.f.log, QStringLiteral("E0"), QStringLiteral("Floor#E0"), members);
+    AddExpand &add = b.openWith(members);
     add.tick();
-    QSignalSpy changed(&add, &AddExpand::membersChanged);
+    const QByteArray file = b.memberFileText();
+    QSignalSpy rows(b.group.get(), &ExtendGroup::rowsChanged);
     const qsizetype offered = add.nodes().size();
     QCOMPARE(int(add.add(selected)), result);
     QCOMPARE(b.f.prompter.texts(), QStringList{message});
-    QCOMPARE(add.members().size(), memberCount);
+    QCOMPARE(b.group->rowCount(), memberCount);
     QCOMPARE(add.nodes().size(), offered);
-    QCOMPARE(changed.size(), 0);
-    QVERIFY(!QFile::exists(b.memberFile()));
+    QCOMPARE(rows.size(), 0);
+    QCOMPARE(b.memberFileText(), file);
 }
 
 void TestAddExpand::addingWritesTheMemberLines()
@@ -163,7 +181,7 @@ void TestAddExpand::addingWritesTheMemberLines()
     AddExpand &add = b.open();
     add.tick();
     QSignalSpy removed(&add, &AddExpand::nodeRemoved);
-    QSignalSpy changed(&add, &AddExpand::membersChanged);
+    QSignalSpy rows(b.group.get(), &ExtendGroup::rowsChanged);
 
     QCOMPARE(add.add(QStringLiteral("M3A17")), AddExpand::Result::Added);
     QCOMPARE(b.memberFileText(), QByteArray("EXPAND:\r\nM3A17 M3 A17 ??? 0 3 17 255\r\nNULL\r\n"));
@@ -178,34 +196,38 @@ void TestAddExpand::addingWritesTheMemberLines()
 
     QCOMPARE(removed.size(), 3);
     QCOMPARE(removed.last().first().toString(), QStringLiteral("M3"));
-    QCOMPARE(changed.size(), 3);
-    QCOMPARE(changed.last().at(0).toString(), QStringLiteral("E0"));
-    const auto members = changed.last().at(1).value<QList<ExpandMember>>();
-    QCOMPARE(members, ExpandMemberFile::read(b.memberFile()));
-    QCOMPARE(members.size(), 3);
+    // The view's list has them at once, with their names.
+    QCOMPARE(rows.size(), 3);
+    QCOMPARE(b.memberIds(), (QStringList{"M3A17", "M3G2", "M3"}));
+    QCOMPARE(b.group->rows().first().name, QStringLiteral("Hall#M3 \\ Lamp#A17"));
 }
 
-void TestAddExpand::failedRewriteKeepsTheMember()
+// A member file that cannot be written: the group stays as its file is, and the node stays
+// offered, so that "Add" can be tried again.
+void TestAddExpand::failedRewriteKeepsTheNodeOffered()
 {
     Bench b;
-    // A file where the Expand folder should be: the member file cannot be written.
+    AddExpand &add = b.open();
+    add.tick();
+    QVERIFY(QFile::remove(b.memberFile()));
+    QVERIFY(QDir().rmdir(b.f.store->expandFolder()));
+    // A file where the Expand folder should be.
     QFile blocker(b.f.store->expandFolder());
     QVERIFY(blocker.open(QIODevice::WriteOnly));
     blocker.close();
-    AddExpand &add = b.open();
-    add.tick();
-    QCOMPARE(add.add(QStringLiteral("M4A1")), AddExpand::Result::Added);
-    QCOMPARE(add.members().size(), 1);
-    QVERIFY(!b.offered().contains(QStringLiteral("M4A1 Sign#A1")));
+    QCOMPARE(add.add(QStringLiteral("M4A1")), AddExpand::Result::NotWritten);
+    QCOMPARE(b.group->rowCount(), 0);
+    QVERIFY(b.offered().contains(QStringLiteral("M4A1 Sign#A1")));
+    QVERIFY(b.f.prompter.texts().isEmpty());
     QCOMPARE(b.f.log.lines().size(), 1);
-    QVERIFY2(b.f.log.lines().first().startsWith(QStringLiteral("Failure,Cannot write ")), qPrintable(b.f.log.lines().first()));
-    QVERIFY(b.f.log.lines().first().contains(QStringLiteral("E0.epc")));
+    QVERIFY2(b.f.log.lines().first().contains(QStringLiteral("E0.epc")), qPrintable(b.f.log.lines().first()));
 }
 
 void TestAddExpand::dialogAddsTheSelectedNode()
 {
     Bench b;
-    CAddExpand dialog(*b.f.context, QStringLiteral("E0"), QStringLiteral("Floor#E0"), {Bench::memberOf(QStringLiteral("M4"))});
+    b.open({"M4"});
+    CAddExpand dialog(*b.f.context, *b.group);
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Add - Floor#E0"));
     QTreeWidget *tree = dialog.tree();
     QCOMPARE(tree->topLevelItemCount(), 1);
@@ -220,12 +242,10 @@ void TestAddExpand::dialogAddsTheSelectedNode()
     QTreeWidgetItem *hall = tree->topLevelItem(0);
     QCOMPARE(hall->text(0), QStringLiteral("Hall#M3"));
     QCOMPARE(hall->childCount(), 4);
-    QSignalSpy changed(&dialog, &CAddExpand::membersChanged);
     tree->setCurrentItem(hall->child(0));
     dialog.findChild<QPushButton *>(QStringLiteral("addButton"))->click();
-    QCOMPARE(changed.size(), 1);
     QCOMPARE(hall->childCount(), 3);
-    QCOMPARE(dialog.logic().members().last().id, QStringLiteral("M3G2"));
+    QCOMPARE(b.memberIds(), (QStringList{"M4", "M3G2"}));
     tree->setCurrentItem(hall);
     dialog.addSelected();
     QCOMPARE(tree->topLevelItemCount(), 0);
@@ -317,7 +337,8 @@ void TestAddExpand::dialogsFitTheirTexts()
     const QString out = qEnvironmentVariable("LUMARO_SCREENSHOT_DIR");
     const QString suffix = chinese ? QStringLiteral("-zh_CN") : QString();
 
-    CAddExpand add(*b.f.context, QStringLiteral("E0"), QStringLiteral("Floor#E0"), {Bench::memberOf(QStringLiteral("M3A20"))});
+    b.open({"M3A20"});
+    CAddExpand add(*b.f.context, *b.group);
     add.show();
     add.logic().tick();
     add.tree()->setCurrentItem(add.tree()->topLevelItem(0)->child(0));
