@@ -418,7 +418,7 @@ void CMainFrame::openRenameExtendGroup(const QString &groupKey)
     CMyRename dialog(m_context, groupKey, this);
     connect(&dialog, &CMyRename::renamed, this, [this](const QString &key, const QString &name) {
         m_tree->relabelSelected(name);
-        emit extendGroupRenamed(key);
+        emit extendGroupRenamed(key, name + u'#' + key);
     });
     dialog.exec();
 }

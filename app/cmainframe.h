@@ -67,8 +67,8 @@ signals:
     // window does not end the event loop itself.
     void ended(int exitCode);
     // The name dialog of extended group `groupKey` stored new names: its open view takes the
-    // scene captions again.
-    void extendGroupRenamed(const QString &groupKey);
+    // new tree label (name#key) and the scene captions again.
+    void extendGroupRenamed(const QString &groupKey, const QString &label);
 
 protected:
     void closeEvent(QCloseEvent *event) override;
