@@ -10,6 +10,7 @@
 #include "cproperties.h"
 #include "properties.h"
 #include "cdimminghost.h"
+#include "cextendgroup.h"
 #include "cmydevicelist.h"
 #include "dimmingtarget.h"
 #include "cmygatewayview.h"
@@ -17,6 +18,7 @@
 #include "cmytimechildfrm.h"
 #include "ctimecontrolchildfrm.h"
 #include "messageview.h"
+#include "caddexpand.h"
 #include "cmyrename.h"
 #include "cseqedit.h"
 #include "ctimesendto.h"
@@ -72,6 +74,8 @@ CMainFrame::CMainFrame(AppCore &core, QWidget *parent)
     m_timeFrame = new CMyTimeChildFrm(m_context);
     m_views->addWidget(m_timeFrame);
     m_views->addWidget(m_timeControlFrame);
+    m_extendGroup = new CExtendGroup(m_context);
+    m_views->addWidget(m_extendGroup);
     setCentralWidget(m_views);
     // Without a window manager to maximise it, the window still opens at a useful size.
     if (QScreen *s = screen())
@@ -140,7 +144,6 @@ CMainFrame::CMainFrame(AppCore &core, QWidget *parent)
     connect(m_tree, &CMyTreeCtrlDevice::requestProperties, this, &CMainFrame::openPropertiesDialog);
     connect(m_tree, &CMyTreeCtrlDevice::requestGateProperties, this, &CMainFrame::openGateProperties);
     connect(m_tree, &CMyTreeCtrlDevice::requestRenameTable, this, &CMainFrame::openRenameTable);
-    connect(m_tree, &CMyTreeCtrlDevice::requestRenameExtendGroup, this, &CMainFrame::openRenameExtendGroup);
     connect(m_tree, &CMyTreeCtrlDevice::requestSendTo, this, &CMainFrame::openSendTo);
     connect(m_act.addGateway, &QAction::triggered, this, [this] { openGatewayDialog(0); });
 
@@ -148,6 +151,14 @@ CMainFrame::CMainFrame(AppCore &core, QWidget *parent)
     connect(m_tree, &CMyTreeCtrlDevice::requestDimming, this, &CMainFrame::openDimming);
     connect(m_gearList, &CMyDeviceList::dimmingTargetChosen, this, &CMainFrame::openDimming);
     connect(m_act.closeDimming, &QAction::triggered, this, [this] { m_dimming->windows().closeAll(); });
+    connect(m_extendGroup, &CExtendGroup::dimmingRequested, this,
+            [this](const DimmingTarget &t) { m_dimming->windows().open(t); });
+    connect(m_extendGroup, &CExtendGroup::statusMessage, m_panes[PaneMessage], &QLabel::setText);
+    connect(m_extendGroup, &CExtendGroup::addRequested, this, &CMainFrame::openAddExpand);
+    connect(m_tree, &CMyTreeCtrlDevice::requestExtendGroupAdd, m_extendGroup, &CExtendGroup::add);
+    connect(m_tree, &CMyTreeCtrlDevice::requestRenameExtendGroup, this, &CMainFrame::openRenameExtendGroup);
+    connect(m_tree, &CMyTreeCtrlDevice::requestExtendGroupStoreScene, &m_extendGroup->logic(), &ExtendGroup::storeScene);
+    connect(m_tree, &CMyTreeCtrlDevice::requestExtendGroupRemoveScene, &m_extendGroup->logic(), &ExtendGroup::removeFromScene);
     // After a level or colour request the lists redraw from the model, and the gear list asks
     // the gear again two seconds later.
     connect(m_dimming, &CDimmingHost::requestSent, this, [this] {
@@ -398,10 +409,33 @@ void CMainFrame::showView(DeviceTree::View view, const QString &key, const Curre
         m_views->setCurrentWidget(m_timeControlFrame);
         break;
     case DeviceTree::View::ExtendGroupView:
-        // Its view is not part of this build; the view in front stays.
         m_gatewayView->setPollAllowed(false);
+        m_views->setCurrentWidget(m_extendGroup);
+        m_extendGroup->openGroup(key, m_tree->currentItem() ? m_tree->currentItem()->text(0) : key);
         break;
     }
+}
+
+// The view shows the group of the selected node; a rename reopens it under the new label, with
+// the new scene captions.
+void CMainFrame::openRenameExtendGroup(const QString &key)
+{
+    CMyRename dialog(m_context, key, this);
+    connect(&dialog, &CMyRename::renamed, this, [this](const QString &groupKey, const QString &name) {
+        m_tree->relabelSelected(name);
+        if (m_extendGroup->logic().key() == groupKey)
+            m_extendGroup->openGroup(groupKey, name + u'#' + groupKey);
+    });
+    dialog.exec();
+}
+
+// The dialog adds to the group the view shows, which is the one asking.
+void CMainFrame::openAddExpand(const QString &key, const QString &)
+{
+    if (m_extendGroup->logic().key() != key)
+        return;
+    CAddExpand dialog(m_context, m_extendGroup->logic(), this);
+    dialog.exec();
 }
 
 void CMainFrame::openRenameTable(const QString &tableId)
@@ -410,16 +444,6 @@ void CMainFrame::openRenameTable(const QString &tableId)
     connect(&dialog, &CSeqEdit::renamed, m_tree, &CMyTreeCtrlDevice::relabelSelected);
     // T0's name is also the name of the time control's day table 0.
     connect(&dialog, &CSeqEdit::renamed, this, [this] { m_timeControlFrame->view()->logic().reloadTables(); });
-    dialog.exec();
-}
-
-void CMainFrame::openRenameExtendGroup(const QString &groupKey)
-{
-    CMyRename dialog(m_context, groupKey, this);
-    connect(&dialog, &CMyRename::renamed, this, [this](const QString &key, const QString &name) {
-        m_tree->relabelSelected(name);
-        emit extendGroupRenamed(key, name + u'#' + key);
-    });
     dialog.exec();
 }
 

@@ -15,6 +15,7 @@ class QStackedWidget;
 namespace lumaro {
 
 class CDimmingHost;
+class CExtendGroup;
 class CMyDeviceList;
 class TickDriver;
 class CMyGatewayView;
@@ -61,14 +62,20 @@ public:
     CMyTimeChildFrm *timeFrame() const { return m_timeFrame; }
     // The PC-side time control's frame, one of the views.
     CTimeControlChildFrm *timeControlFrame() const { return m_timeControlFrame; }
+    // The extended group view, one of the views.
+    CExtendGroup *extendGroupView() const { return m_extendGroup; }
+
+public slots:
+    // "&Edit..." on an extended group node: the dialog for its name and scene names. Afterwards
+    // the tree label and the view's scene captions follow the project file.
+    void openRenameExtendGroup(const QString &key);
+    // The view's "Add": the dialog that adds members to the open group.
+    void openAddExpand(const QString &key, const QString &label);
 
 signals:
     // The exit is done (saved, log written): the program should end with this status. The
     // window does not end the event loop itself.
     void ended(int exitCode);
-    // The name dialog of extended group `groupKey` stored new names: its open view takes the
-    // new tree label (name#key) and the scene captions again.
-    void extendGroupRenamed(const QString &groupKey, const QString &label);
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -91,7 +98,6 @@ private:
     void openPropertiesDialog(const CurrentTarget &target);
     void openGateProperties(int gateway, const QString &itemText);
     void openRenameTable(const QString &tableId);
-    void openRenameExtendGroup(const QString &groupKey);
     void openSendTo();
     // After the gear or scan dialogs: the gear list of that gateway, when it is the one shown.
     void refillGearList(int gateway);
@@ -112,6 +118,7 @@ private:
     CMyDeviceList *m_gearList = nullptr;
     CMyTimeChildFrm *m_timeFrame = nullptr;
     CTimeControlChildFrm *m_timeControlFrame = nullptr;
+    CExtendGroup *m_extendGroup = nullptr;
     CurrentTarget m_target;
     // The window's timers; each sleeps through the ticks that would only count down.
     TickDriver *m_selectionTimer = nullptr;   // 1 s: the selection delay

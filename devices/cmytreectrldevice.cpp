@@ -71,8 +71,10 @@ void CMyTreeCtrlDevice::dimSelected()
     case Kind::TimingTable:
     case Kind::TimeControl:
     case Kind::ExpandFolder:
-    // An extended group's own view adds members here; that view is not part of this build.
+        return;
+    // On an extended group the command adds members through the group's view.
     case Kind::ExtendGroup:
+        emit requestExtendGroupAdd();
         return;
     default:
         break;
@@ -377,6 +379,33 @@ void CMyTreeCtrlDevice::rebuildTimingFolder()
         setCurrentItem(select);
 }
 
+void CMyTreeCtrlDevice::addExpandGroup()
+{
+    if (m_context.store.createExpandGroup(m_context.prompter))
+        rebuildExpandFolder();
+}
+
+void CMyTreeCtrlDevice::rebuildExpandFolder()
+{
+    if (!m_expandFolder)
+        return;
+    m_building = true;
+    const int index = indexOfTopLevelItem(m_expandFolder);
+    const bool selectedInside = currentItem() && (currentItem() == m_expandFolder || currentItem()->parent() == m_expandFolder);
+    const QString selectedText = currentItem() ? currentItem()->text(0) : QString();
+    delete takeTopLevelItem(index);
+    m_expandFolder = buildExpandFolder();
+    insertTopLevelItem(index, m_expandFolder);
+    m_expandFolder->setExpanded(true);
+    QTreeWidgetItem *select = m_expandFolder;
+    for (int i = 0; i < m_expandFolder->childCount(); ++i)
+        if (m_expandFolder->child(i)->text(0) == selectedText)
+            select = m_expandFolder->child(i);
+    m_building = false;
+    if (selectedInside)
+        setCurrentItem(select);
+}
+
 QTreeWidgetItem *CMyTreeCtrlDevice::buildTimingFolder()
 {
     const ProjectStore &store = m_context.store;
@@ -427,11 +456,11 @@ QMenu *CMyTreeCtrlDevice::createContextMenu(QWidget *parent)
 {
     const DeviceNode node = selectedNode();
     auto *menu = new QMenu(parent);
-    auto disabled = [menu](const QString &text) { menu->addAction(text)->setEnabled(false); };
     switch (DeviceTree::menuFor(node)) {
     case DeviceTree::Menu::ExtendGroupAdd:
         menu->setObjectName(QStringLiteral("ExtendGroupAdd"));
-        disabled(translated(QT_TRANSLATE_NOOP("CMyTreeCtrlDevice", "Add Expand Control")));
+        menu->addAction(translated(QT_TRANSLATE_NOOP("CMyTreeCtrlDevice", "Add Expand Control")), this,
+                        &CMyTreeCtrlDevice::addExpandGroup);
         break;
     case DeviceTree::Menu::Seq: {
         menu->setObjectName(QStringLiteral("SEQ"));
@@ -447,14 +476,20 @@ QMenu *CMyTreeCtrlDevice::createContextMenu(QWidget *parent)
     }
     case DeviceTree::Menu::ExtendGroup: {
         menu->setObjectName(QStringLiteral("ExtendGroup"));
-        menu->addAction(translated(QT_TRANSLATE_NOOP("CMyTreeCtrlDevice", "&Edit...")), this, [this, node] {
-            emit requestRenameExtendGroup(node.key());
-        });
+        menu->addAction(translated(QT_TRANSLATE_NOOP("CMyTreeCtrlDevice", "&Edit...")), this,
+                        [this, node] { emit requestRenameExtendGroup(node.key()); });
         QAction *del = menu->addAction(translated(QT_TRANSLATE_NOOP("CMyTreeCtrlDevice", "Delete")), this, &CMyTreeCtrlDevice::deleteSelected);
         del->setEnabled(m_logic.isEnabled(DeviceTree::Action::ExtendGroupDelete, node));
-        disabled(translated(QT_TRANSLATE_NOOP("CMyTreeCtrlDevice", "Add Device...")));
-        menu->addMenu(translated(QT_TRANSLATE_NOOP("CMyTreeCtrlDevice", "Store Actual Level As Scene")))->setEnabled(false);
-        menu->addMenu(translated(QT_TRANSLATE_NOOP("CMyTreeCtrlDevice", "Remove From Scene")))->setEnabled(false);
+        menu->addAction(translated(QT_TRANSLATE_NOOP("CMyTreeCtrlDevice", "Add Device...")), this,
+                        &CMyTreeCtrlDevice::requestExtendGroupAdd);
+        QMenu *store = menu->addMenu(translated(QT_TRANSLATE_NOOP("CMyTreeCtrlDevice", "Store Actual Level As Scene")));
+        QMenu *remove = menu->addMenu(translated(QT_TRANSLATE_NOOP("CMyTreeCtrlDevice", "Remove From Scene")));
+        for (int n = 0; n < protocol::target::SceneCount; ++n) {
+            store->addAction(numbered(QT_TRANSLATE_NOOP("CMyTreeCtrlDevice", "Scene %d Store"), n), this,
+                             [this, n] { emit requestExtendGroupStoreScene(n); });
+            remove->addAction(numbered(QT_TRANSLATE_NOOP("CMyTreeCtrlDevice", "Scene %d Remove"), n), this,
+                              [this, n] { emit requestExtendGroupRemoveScene(n); });
+        }
         break;
     }
     case DeviceTree::Menu::Gateway: addGatewayMenu(menu, node); break;

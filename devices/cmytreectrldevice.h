@@ -41,6 +41,9 @@ public:
     // "Add &Sequence": the first free sequence, then the timing part of the tree built again.
     void addSequence();
     void rebuildTimingFolder();
+    // "Add Expand Control": the first free extended group, then the folder built again and expanded.
+    void addExpandGroup();
+    void rebuildExpandFolder();
     // Rebuilds the member nodes of group k of gateway g from the GROUP keys of its gear and
     // expands the group node.
     void rebuildGroupMembers(int gateway, int group);
@@ -83,10 +86,15 @@ signals:
     void requestDimming(const lumaro::CurrentTarget &target, const QString &description);
     // "&Edit..." on a timing table or sequence: its rename dialog.
     void requestRenameTable(const QString &tableId);
-    // "&Edit..." on an extended group: its name dialog.
-    void requestRenameExtendGroup(const QString &groupKey);
     // "Send To..." on the timing part: the transfer window of the table shown in the table view.
     void requestSendTo();
+    // On an extended group node: "&Edit..." (its name and scene names), and "Add Device...",
+    // "Di&mming" or a double click (the view's Add).
+    void requestRenameExtendGroup(const QString &key);
+    void requestExtendGroupAdd();
+    // "Scene n Store" and "Scene n Remove" of an extended group node, sent through its view.
+    void requestExtendGroupStoreScene(int scene);
+    void requestExtendGroupRemoveScene(int scene);
 
 protected:
     void contextMenuEvent(QContextMenuEvent *event) override;

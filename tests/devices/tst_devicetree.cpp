@@ -83,7 +83,8 @@ private slots:
     void deleteRules();
     void deleteGearRefreshesItsGateway();
     void deleteExtendGroupRemovesItsFile();
-    void extendGroupEditAsksForItsNameDialog();
+    void addExpandControlTakesTheFirstFreeNumber();
+    void extendGroupCommandsGoToItsView();
     void addGroupTakesTheLowestFree();
     void addGroupRefusesASeventeenth();
     void gatewayCommandsReachTheMainWindow();
@@ -391,10 +392,10 @@ void TestDeviceTree::menuEnabling_data()
                            << QStringList{"&Delete", "&Properties ..."} << QStringList{"Add Gatewa&y ..."};
     QTest::newRow("gateway") << m1 << "Gateway" << QStringList{"&Edit...", "&Delete", "&Scan Slave Gear ...", "Add &Group", "&Properties ..."}
                              << QStringList{};
-    QTest::newRow("ExpandControl") << QStringList{"ExpandControl"} << "ExtendGroupAdd" << QStringList{}
-                                   << QStringList{"Add Expand Control"};
+    QTest::newRow("ExpandControl") << QStringList{"ExpandControl"} << "ExtendGroupAdd"
+                                   << QStringList{"Add Expand Control"} << QStringList{};
     QTest::newRow("extended group") << QStringList{"ExpandControl", "Floor#E0"} << "ExtendGroup"
-                                    << QStringList{"&Edit...", "Delete"} << QStringList{"Add Device..."};
+                                    << QStringList{"Delete", "&Edit...", "Add Device..."} << QStringList{};
     QTest::newRow("TimingControl") << QStringList{"TimingControl"} << "SEQ" << QStringList{}
                                    << QStringList{"&Delete", "&Edit..."};
     QTest::newRow("timing table") << QStringList{"TimingControl", "Timer#T0"} << "SEQ" << QStringList{}
@@ -575,6 +576,39 @@ void TestDeviceTree::deleteExtendGroupRemovesItsFile()
     QVERIFY(!item({"ExpandControl", "Floor#E0"}));
 }
 
+void TestDeviceTree::addExpandControlTakesTheFirstFreeNumber()
+{
+    makeTree();
+    select({"ExpandControl"});
+    trigger({"Add Expand Control"});
+    QCOMPARE(m_fx->dbText("E1", "NAME"), QStringLiteral("Exp1"));
+    QCOMPARE(m_fx->dbText("E1", "NAMES15"), QStringLiteral("Scene15"));
+    QTreeWidgetItem *added = item({"ExpandControl", "Exp1#E1"});
+    QVERIFY(added);
+    QVERIFY(added->parent()->isExpanded());
+}
+
+void TestDeviceTree::extendGroupCommandsGoToItsView()
+{
+    makeTree();
+    QSignalSpy add(m_tree.get(), &CMyTreeCtrlDevice::requestExtendGroupAdd);
+    QSignalSpy rename(m_tree.get(), &CMyTreeCtrlDevice::requestRenameExtendGroup);
+    QSignalSpy store(m_tree.get(), &CMyTreeCtrlDevice::requestExtendGroupStoreScene);
+    QSignalSpy remove(m_tree.get(), &CMyTreeCtrlDevice::requestExtendGroupRemoveScene);
+    select({"ExpandControl", "Floor#E0"});
+    trigger({"Add Device..."});
+    emit m_tree->itemDoubleClicked(m_tree->currentItem(), 0);
+    QCOMPARE(add.size(), 2);
+    trigger({"&Edit..."});
+    QCOMPARE(rename.value(0).value(0).toString(), QStringLiteral("E0"));
+    trigger({"Store Actual Level As Scene", "Scene 2 Store"});
+    trigger({"Remove From Scene", "Scene 15 Remove"});
+    QCOMPARE(store.value(0).value(0).toInt(), 2);
+    QCOMPARE(remove.value(0).value(0).toInt(), 15);
+    // Nothing went to the line directly: the view sends to the members.
+    QCOMPARE(m_fx->written().size(), 0);
+}
+
 void TestDeviceTree::addGroupTakesTheLowestFree()
 {
     makeTree("[M1]\nNAME=Hall\n[M1G0]\n[M1G1]\n[M1G3]\n");
@@ -626,18 +660,6 @@ void TestDeviceTree::gatewayCommandsReachTheMainWindow()
     m_tree->relabelSelected(QStringLiteral("Offices"));
     QCOMPARE(m_tree->currentItem()->text(0), QStringLiteral("Offices#M2"));
     QCOMPARE(m_tree->selectedFullKey(), QStringLiteral("M2"));
-}
-
-void TestDeviceTree::extendGroupEditAsksForItsNameDialog()
-{
-    makeTree();
-    QSignalSpy rename(m_tree.get(), &CMyTreeCtrlDevice::requestRenameExtendGroup);
-    select({"ExpandControl", "Floor#E0"});
-    trigger({"&Edit..."});
-    QCOMPARE(rename.size(), 1);
-    QCOMPARE(rename.first().first().toString(), QStringLiteral("E0"));
-    m_tree->relabelSelected(QStringLiteral("Stairs"));
-    QCOMPARE(m_tree->currentItem()->text(0), QStringLiteral("Stairs#E0"));
 }
 
 void TestDeviceTree::demoProject()
