@@ -112,7 +112,7 @@ CExtendGroup::CExtendGroup(DeviceContext &context, QWidget *parent)
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     m_list->setContextMenuPolicy(Qt::CustomContextMenu);
     m_list->header()->setSectionsClickable(true);
-    m_list->header()->setStretchLastSection(false);
+    m_list->header()->setStretchLastSection(true);
     m_list->setColumnWidth(NameColumn, 360);
     m_list->setColumnWidth(IdColumn, 120);
     for (int c = GatewayIdColumn; c < ColumnCount; ++c)

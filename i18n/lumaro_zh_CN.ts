@@ -3582,6 +3582,195 @@ The change is kept in the list only.</source>
     </message>
 </context>
 <context>
+    <name>CExtendGroup</name>
+    <message>
+        <source>Up</source>
+        <translation>调亮</translation>
+    </message>
+    <message>
+        <source>Off</source>
+        <translation>关</translation>
+    </message>
+    <message>
+        <source>Down</source>
+        <translation>调暗</translation>
+    </message>
+    <message>
+        <source>Min.</source>
+        <translation>最小</translation>
+    </message>
+    <message>
+        <source>Max.</source>
+        <translation>最大</translation>
+    </message>
+    <message>
+        <source>Scene</source>
+        <translation>场景</translation>
+    </message>
+    <message>
+        <source>stop</source>
+        <translation>停止</translation>
+    </message>
+    <message>
+        <source>ID</source>
+        <translation>ID</translation>
+    </message>
+    <message>
+        <source>Gateway ID</source>
+        <translation>网关 ID</translation>
+    </message>
+    <message>
+        <source>Slave ID</source>
+        <translation>从机 ID</translation>
+    </message>
+    <message>
+        <source>CMD</source>
+        <translation>命令</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>添加</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>删除</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>编辑</translation>
+    </message>
+    <message>
+        <source>Insert</source>
+        <translation>插入</translation>
+    </message>
+    <message>
+        <source>ActiveView </source>
+        <translation>当前视图 </translation>
+    </message>
+    <message>
+        <source>[Select] </source>
+        <translation>[选择] </translation>
+    </message>
+    <message>
+        <source>Total: %1</source>
+        <translation>总数：%1</translation>
+    </message>
+    <message>
+        <source>The member file %1 could not be written.<byte value="xd"/>
+</source>
+        <translation>成员文件 %1 无法写入。<byte value="xd"/>
+</translation>
+    </message>
+    <message>
+        <source>Please select one list message.</source>
+        <translation>请选择一条列表信息。</translation>
+    </message>
+    <message>
+        <source>Are you sure to delete?</source>
+        <translation>确定要删除吗？</translation>
+    </message>
+    <message>
+        <source> OFF ... </source>
+        <translation> 关闭 ... </translation>
+    </message>
+    <message>
+        <source> 25% ... </source>
+        <translation> 25% ... </translation>
+    </message>
+    <message>
+        <source> 50% ... </source>
+        <translation> 50% ... </translation>
+    </message>
+    <message>
+        <source> 75% ... </source>
+        <translation> 75% ... </translation>
+    </message>
+    <message>
+        <source> 100% ... </source>
+        <translation> 100% ... </translation>
+    </message>
+    <message>
+        <source> Recall scene%1 ... </source>
+        <translation> 调用场景%1 ... </translation>
+    </message>
+    <message>
+        <source> Dimming ... </source>
+        <translation> 调光 ... </translation>
+    </message>
+    <message>
+        <source> Up ... </source>
+        <translation> 调亮 ... </translation>
+    </message>
+    <message>
+        <source> Off ... </source>
+        <translation> 关 ... </translation>
+    </message>
+    <message>
+        <source> Down ... </source>
+        <translation> 调暗 ... </translation>
+    </message>
+    <message>
+        <source> Recall min level ... </source>
+        <translation> 调用最小亮度 ... </translation>
+    </message>
+    <message>
+        <source> Recall max level ... </source>
+        <translation> 调用最大亮度 ... </translation>
+    </message>
+    <message>
+        <source>store actual level as scene %1</source>
+        <translation>将当前亮度存为场景 %1</translation>
+    </message>
+    <message>
+        <source>Remove scene %1</source>
+        <translation>移除场景 %1</translation>
+    </message>
+    <message>
+        <source>No massage to send</source>
+        <translation>没有要发送的信息</translation>
+    </message>
+    <message>
+        <source>Please wait, %1 sending ... %2</source>
+        <translation>请稍候，%1 正在发送 ... %2</translation>
+    </message>
+    <message>
+        <source>Send finish</source>
+        <translation>发送完成</translation>
+    </message>
+    <message>
+        <source>Ok.<byte value="xd"/>
+</source>
+        <translation>成功。<byte value="xd"/>
+</translation>
+    </message>
+    <message>
+        <source>Time-out.<byte value="xd"/>
+</source>
+        <translation>超时。<byte value="xd"/>
+</translation>
+    </message>
+    <message>
+        <source>Scene Number</source>
+        <translation>场景编号</translation>
+    </message>
+    <message>
+        <source>Scene Name</source>
+        <translation>场景名称</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>名称</translation>
+    </message>
+    <message>
+        <source>Failed to connect to the printer.</source>
+        <translation>连接打印机失败。</translation>
+    </message>
+    <message>
+        <source>Print fail!</source>
+        <translation>打印失败！</translation>
+    </message>
+</context>
+<context>
     <name>CAddExpand</name>
     <message>
         <source>Add - </source>

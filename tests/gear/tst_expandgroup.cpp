@@ -5,6 +5,7 @@
 #include "expandmemberfile.h"
 #include "extendgroup.h"
 #include "gatewaylink.h"
+#include "translationcheck.h"
 
 #include <QFile>
 #include <QSignalSpy>
@@ -376,5 +377,5 @@ void TestExpandGroup::closedPortIsToldOnce()
     QVERIFY(status.last().at(0).toString() != QStringLiteral("Send finish"));
 }
 
-QTEST_GUILESS_MAIN(TestExpandGroup)
+LUMARO_TEST_GUILESS_MAIN(TestExpandGroup)
 #include "tst_expandgroup.moc"
