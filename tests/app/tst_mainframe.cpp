@@ -6,6 +6,8 @@
 #include "clock.h"
 #include "cmainframe.h"
 #include "cdalidimming.h"
+#include "cextendgroup.h"
+#include "expandmemberfile.h"
 #include "cmydevicelist.h"
 #include "cmytreectrldevice.h"
 #include "ctimecontrolchildfrm.h"
@@ -169,6 +171,7 @@ private slots:
     void projectWithoutGear();
     void gearListFollowsTheSelection();
     void dimmingWindowsFromTreeAndList();
+    void extendedGroupFromTheTree();
     void scanSettingWithoutFinder();
     void messageBoxClosedWithoutAnswer_data();
     void messageBoxClosedWithoutAnswer();
@@ -1130,6 +1133,57 @@ void TestMainFrame::dimmingWindowsFromTreeAndList()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCOMPARE(windows().size(), 0);
     QCOMPARE(record.dimmingWindow, nullptr);
+}
+
+// "Add Expand Control" adds a group; its node brings the view to the front, whose commands go
+// to the checked members one after the other; the tree's scene commands go through the view,
+// and a member's double click opens its dimming window.
+void TestMainFrame::extendedGroupFromTheTree()
+{
+    const QDir source(QDir(qEnvironmentVariable("LUMARO_SOURCE_DIR")).filePath(QStringLiteral("data/demo")));
+    m_simLine = std::make_unique<sim::SimLine>(sim::Installation::fromFile(source.filePath(QStringLiteral("installation.ini"))));
+    QByteArray db = readAll(source.filePath(QStringLiteral("db.ctt")));
+    db.replace("[B0]\r\n", "[B0]\r\nPORTNAME=simline\r\n");
+    QVERIFY(writeAll(QDir(m_dir->path()).filePath(QStringLiteral("db.ctt")), db));
+    makeProject(QString());
+    createWindow();
+    runStartUp();
+
+    auto *tree = m_window->findChild<CMyTreeCtrlDevice *>();
+    QTreeWidgetItem *folder = tree->topLevelItem(1);
+    tree->setCurrentItem(folder);
+    std::unique_ptr<QMenu> menu(tree->createContextMenu(nullptr));
+    menu->actions().first()->trigger();
+    folder = tree->topLevelItem(1);   // the folder is built again
+    QVERIFY(folder->isExpanded());
+    QTreeWidgetItem *node = folder->child(folder->childCount() - 1);
+    const QString key = node->text(0).section(u'#', 1);
+    QVERIFY(ExpandMemberFile::write(QDir(m_core->store().expandFolder()).filePath(key + QStringLiteral(".epc")),
+                                    {ExpandMember::fromTarget(1, 0), ExpandMember::fromTarget(1, 65)}));
+    tree->setCurrentItem(node);
+    CExtendGroup *view = m_window->extendGroupView();
+    QVERIFY(view->isVisible());
+    QCOMPARE(m_window->statusText(CMainFrame::PaneMessage), QStringLiteral("ActiveView ") + key);
+    QCOMPARE(view->list()->topLevelItemCount(), 2);
+
+    view->logic().toggleAll();
+    const qsizetype before = m_core->log().entries().size();
+    menu.reset(tree->createContextMenu(nullptr));
+    QAction *store = nullptr;
+    for (QAction *a : menu->actions())
+        if (a->menu() && a->text() == QStringLiteral("Store Actual Level As Scene"))
+            store = a->menu()->actions().value(2);
+    QVERIFY(store);
+    store->trigger();
+    QVERIFY(runUntil([view] { view->logic().tick(); return !view->logic().isSending(); }, 10000));
+    QCOMPARE(m_window->statusText(CMainFrame::PaneMessage), QStringLiteral("Send finish"));
+    const QStringList added = m_core->log().entries().mid(before);
+    QCOMPARE(added.filter(QStringLiteral("store actual level as scene 2Ok.")).size(), 2);
+
+    emit view->list()->itemDoubleClicked(view->list()->topLevelItem(1), 0);
+    const QList<CDaliDimming *> windows = m_window->findChildren<CDaliDimming *>();
+    QCOMPARE(windows.size(), 1);
+    QCOMPARE(windows.first()->windowTitle(), QStringLiteral("M1G1"));
 }
 
 void TestMainFrame::scanSettingWithoutFinder()
