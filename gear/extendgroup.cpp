@@ -1,5 +1,6 @@
 #include "extendgroup.h"
 
+#include "clock.h"
 #include "dalicommand.h"
 #include "devicecontext.h"
 #include "expandmemberfile.h"
@@ -190,6 +191,17 @@ ExtendGroup::AddResult ExtendGroup::addMember(const ExpandMember &member)
     m_rows.append({member, nameOf(member), iconOf(member), false});
     emit rowsChanged();
     return AddResult::Added;
+}
+
+ExtendGroupPrint::Content ExtendGroup::printContent() const
+{
+    ExtendGroupPrint::Content c;
+    c.title = m_label;
+    for (const Row &r : m_rows)
+        c.members.append({r.name, r.member.id});
+    c.sceneNames = m_sceneNames;
+    c.date = m_ctx.clock.now().date();
+    return c;
 }
 
 DimmingTarget ExtendGroup::dimmingTarget(int row) const

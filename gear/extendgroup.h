@@ -3,6 +3,7 @@
 #include "dimmingtarget.h"
 #include "expandmember.h"
 #include "expandsendbuffer.h"
+#include "extendgroupprint.h"
 #include "requester.h"
 
 #include <QHash>
@@ -94,6 +95,9 @@ public:
     int progressValue() const { return m_progress; }
     int pauseTicks() const { return m_pauseTicks; }
     const ExpandSendBuffer &buffer() const { return m_buffer; }
+
+    // What the printout of the open group shows, dated today.
+    ExtendGroupPrint::Content printContent() const;
 
     // The dimming window for a member row: gateway GD, target SD, caption the ID, and the
     // description the part of the name after its last "\".

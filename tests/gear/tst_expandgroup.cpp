@@ -190,6 +190,11 @@ void TestExpandGroup::rowNamesAndIcons()
     QCOMPARE(g.group.totalText(), QStringLiteral("Total: 4"));
     QCOMPARE(g.group.sceneName(2), QStringLiteral("Evening"));
     QCOMPARE(g.group.sceneName(3), QStringLiteral("Scene3"));
+    const ExtendGroupPrint::Content print = g.group.printContent();
+    QCOMPARE(print.title, QStringLiteral("Exp0#E0"));
+    QCOMPARE(print.members.value(1), (QPair<QString, QString>{"Hall#M3 \\ Lights#G2", "M3G2"}));
+    QCOMPARE(print.sceneNames.value(2), QStringLiteral("Evening"));
+    QCOMPARE(print.date, QDate(2026, 1, 5));
 }
 
 void TestExpandGroup::silentMemberTimesOutAndTheSendGoesOn()

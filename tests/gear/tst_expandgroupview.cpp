@@ -208,6 +208,10 @@ void TestExpandGroupView::pageLayoutOnAnImage()
     QVERIFY(!darkAt(first, 150, 15 + 35 * 5 + 3));
     // The preview shifts the table 5 mm right and outlines the sheet.
     const QImage preview = pageImage(print, 2, true);
+    if (const QString out = qEnvironmentVariable("LUMARO_SCREENSHOT_DIR"); !out.isEmpty()) {
+        first.save(QDir(out).filePath(QStringLiteral("expand-print-1.png")));
+        pageImage(print, 3, true).save(QDir(out).filePath(QStringLiteral("expand-print-preview-3.png")));
+    }
     QVERIFY(!darkAt(preview, 10, 17.5));
     QVERIFY(darkAt(preview, 15, 17.5));
     QVERIFY(darkAt(preview, 282, 17.5));
