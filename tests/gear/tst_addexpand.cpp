@@ -145,7 +145,7 @@ void TestAddExpand::refusals_data()
     QTest::addColumn<QString>("message");
     const QString noDevice = QStringLiteral("Failure,No select device.");
     QTest::newRow("nothing selected") << 0 << "" << int(AddExpand::Result::NoSelection) << noDevice;
-    QTest::newRow("the loading line") << 0 << "Loading,Please wait..." << int(AddExpand::Result::NoSelection) << noDevice;
+    QTest::newRow("an ID the tree does not offer") << 0 << "M9A1" << int(AddExpand::Result::NoSelection) << noDevice;
     QTest::newRow("already a member") << 1 << "M3A17" << int(AddExpand::Result::AlreadyMember)
                                       << "The ID has been added!";
     QTest::newRow("256 members") << 256 << "M4" << int(AddExpand::Result::Full) << "Failure,Allowed only 256 devices.";
