@@ -74,15 +74,25 @@ void CAddExpand::showNodes()
     m_tree->expandAll();
 }
 
+// The node that takes the place of the removed one is selected, so that several can be added in a
+// row; past the last one of its level nothing is, so that a repeated "Add" never moves up to a
+// gateway and adds its whole bus.
 void CAddExpand::removeNode(const QString &id)
 {
     QTreeWidgetItemIterator it(m_tree);
-    for (; *it; ++it) {
-        if ((*it)->data(0, IdRole).toString() == id) {
-            delete *it;
-            return;
-        }
-    }
+    while (*it && (*it)->data(0, IdRole).toString() != id)
+        ++it;
+    QTreeWidgetItem *item = *it;
+    if (!item)
+        return;
+    QTreeWidgetItem *parent = item->parent();
+    const int index = parent ? parent->indexOfChild(item) : m_tree->indexOfTopLevelItem(item);
+    m_tree->clearSelection();
+    m_tree->setCurrentItem(nullptr);
+    delete item;
+    QTreeWidgetItem *next = parent ? parent->child(index) : m_tree->topLevelItem(index);
+    if (next)
+        m_tree->setCurrentItem(next);
 }
 
 void CAddExpand::addSelected()

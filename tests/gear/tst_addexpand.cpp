@@ -242,15 +242,26 @@ void TestAddExpand::dialogAddsTheSelectedNode()
     QTreeWidgetItem *hall = tree->topLevelItem(0);
     QCOMPARE(hall->text(0), QStringLiteral("Hall#M3"));
     QCOMPARE(hall->childCount(), 4);
+    tree->setCurrentItem(hall->child(2));
+    QPushButton *addButton = dialog.findChild<QPushButton *>(QStringLiteral("addButton"));
+    addButton->click();
+    QCOMPARE(b.memberIds(), (QStringList{"M4", "M3A17"}));
+    // The next node of the level takes the selection; past the last one nothing is selected, so
+    // that one more "Add" does not take the gateway.
+    QCOMPARE(tree->currentItem()->text(0), QStringLiteral("Desk#A20"));
+    addButton->click();
+    QVERIFY(tree->selectedItems().isEmpty());
+    addButton->click();
+    QCOMPARE(b.f.prompter.texts().size(), 2);
+    QCOMPARE(b.memberIds(), (QStringList{"M4", "M3A17", "M3A20"}));
     tree->setCurrentItem(hall->child(0));
-    dialog.findChild<QPushButton *>(QStringLiteral("addButton"))->click();
-    QCOMPARE(hall->childCount(), 3);
-    QCOMPARE(b.memberIds(), (QStringList{"M4", "M3G2"}));
+    addButton->click();
+    QCOMPARE(hall->childCount(), 1);
+    QCOMPARE(tree->currentItem()->text(0), QStringLiteral("Spots#G5"));
     tree->setCurrentItem(hall);
     dialog.addSelected();
     QCOMPARE(tree->topLevelItemCount(), 0);
-    QCOMPARE(b.memberFileText(), QByteArray("EXPAND:\r\nM4 M4 All ??? 0 4 80 255\r\nM3G2 M3 Group2 ??? 0 3 66 255"
-                                            "\r\nM3 M3 All ??? 0 3 80 255\r\nNULL\r\n"));
+    QCOMPARE(b.memberIds(), (QStringList{"M4", "M3A17", "M3A20", "M3G2", "M3"}));
 }
 
 void TestAddExpand::renameStoresNameAndScenes()
