@@ -31,6 +31,9 @@ QString translated(const char *text)
 
 // The percentage buttons' levels are those of the percent-to-level table.
 constexpr int kPercents[] = {0, 25, 50, 75, 100};
+// The value a group writes to the scene removal item (the DALI "mask", no level).
+constexpr int kSceneRemoveValue = 0x00FF;
+constexpr int kMaxArcLevel = 254;
 }  // namespace
 
 ExtendGroup::ExtendGroup(DeviceContext &context, QObject *parent) : QObject(parent), m_ctx(context)
@@ -92,6 +95,11 @@ QString ExtendGroup::totalText() const
 int ExtendGroup::rememberedLevel() const
 {
     return m_levels.value(m_key, 0);
+}
+
+bool ExtendGroup::isSendable(const ExpandMember &m)
+{
+    return m.gd >= 0 && m.gd <= protocol::kMaxGatewayAddress && m.sd >= 0 && m.sd <= protocol::target::Broadcast;
 }
 
 ExtendGroup::Icon ExtendGroup::iconOf(const ExpandMember &m)
@@ -234,7 +242,7 @@ void ExtendGroup::recallScene(int scene)
 
 void ExtendGroup::dimTo(int level)
 {
-    sendToMembers(protocol::item::ArcLevel, std::clamp(level, 0, 254), translated(QT_TRANSLATE_NOOP("CExtendGroup", " Dimming ... ")));
+    sendToMembers(protocol::item::ArcLevel, std::clamp(level, 0, kMaxArcLevel), translated(QT_TRANSLATE_NOOP("CExtendGroup", " Dimming ... ")));
 }
 
 void ExtendGroup::percentButton(int index)
@@ -281,7 +289,7 @@ void ExtendGroup::removeFromScene(int scene)
 {
     if (scene < 0 || scene >= kSceneCount)
         return;
-    sendToMembers(protocol::item::sceneRemove(scene), 255,
+    sendToMembers(protocol::item::sceneRemove(scene), kSceneRemoveValue,
                   translated(QT_TRANSLATE_NOOP("CExtendGroup", "Remove scene %1")).arg(scene));
 }
 
@@ -296,7 +304,9 @@ void ExtendGroup::sendToMembers(uint8_t kind, int value, const QString &message)
         return;
     }
     for (const Row &r : m_rows) {
-        if (!r.checked)
+        // A hand-edited member file may name a gateway or target that does not exist; its
+        // address bytes would otherwise wrap onto another device.
+        if (!r.checked || !isSendable(r.member))
             continue;
         const uint16_t reg = protocol::reg::make(uint8_t(r.member.sd), kind);
         m_buffer.put(Frame::writeRegister(uint8_t(r.member.gd), reg, uint16_t(value)),

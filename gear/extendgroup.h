@@ -113,6 +113,8 @@ public:
 
     // The icon for a member: "AllDevice" when GD is 0, else by its target code.
     static Icon iconOf(const ExpandMember &member);
+    // Gateway 0..16 and a target code 0..80: rows naming anything else are never sent to.
+    static bool isSendable(const ExpandMember &member);
     static QString levelLogText(int percentIndex);
 
 signals:

@@ -4,7 +4,10 @@
 #include "expandmember.h"
 #include "expandmemberfile.h"
 #include "extendgroup.h"
+#include "frame.h"
 #include "gatewaylink.h"
+#include "requesterid.h"
+#include "statuspoll.h"
 #include "translationcheck.h"
 
 #include <QFile>
@@ -83,6 +86,8 @@ private slots:
     void rememberedLevelPerGroup();
     void dimmingTargetOfARow();
     void closedPortIsToldOnce();
+    void waitsForAnEmptyRing();
+    void impossibleTargetsAreNotSent();
 };
 
 void TestExpandGroup::memberLine_data()
@@ -217,6 +222,7 @@ void TestExpandGroup::silentMemberTimesOutAndTheSendGoesOn()
     QCOMPARE(status.last().at(0).toString(), QStringLiteral("Send finish"));
     QCOMPARE(g.group.progressValue(), 3);
     QVERIFY(!g.group.isSending());
+    QVERIFY2(g.f.poll->isPaused(), "the status poll keeps out of the group's way");
 }
 
 void TestExpandGroup::groupCommands_data()
@@ -380,6 +386,40 @@ void TestExpandGroup::closedPortIsToldOnce()
     QCOMPARE(g.f.prompter.shown().size(), 1);
     QVERIFY(!g.group.isSending());
     QVERIFY(status.last().at(0).toString() != QStringLiteral("Send finish"));
+}
+
+void TestExpandGroup::waitsForAnEmptyRing()
+{
+    Group g(kThree);
+    g.checkAll();
+    // Three requests of someone else are queued first: the group's frames never join them.
+    for (int i = 0; i < 3; ++i)
+        g.f.link->send(requester::Generic, 0, Frame::writeRegister(3, 0x0500, 254), 500, QStringLiteral("other "));
+    g.group.command(ExtendGroup::Command::Off);
+    int most = 0;
+    for (int t = 0; t < 20000 && g.group.isSending(); t += GatewayLink::kTickMs) {
+        g.f.run(GatewayLink::kTickMs);
+        g.group.tick();
+        most = std::max(most, g.f.link->queuedCount());
+    }
+    QCOMPARE(g.sentHex().mid(0, 3), (QStringList{"0346050000FE", "0346050000FE", "0346050000FE"}));
+    QCOMPARE(g.sentHex().size(), 6);
+    QVERIFY2(most <= 3, "the group adds at most one frame to an empty ring");
+}
+
+void TestExpandGroup::impossibleTargetsAreNotSent()
+{
+    ExpandMember farGateway = ExpandMember::fromTarget(3, 5);
+    farGateway.gd = 17;
+    ExpandMember farTarget = ExpandMember::fromTarget(3, 5);
+    farTarget.sd = 300;
+    Group g({farGateway, farTarget, ExpandMember::fromTarget(3, 6)});
+    QCOMPARE(g.group.rowCount(), 3);
+    g.checkAll();
+    g.group.command(ExtendGroup::Command::Max);
+    QCOMPARE(g.group.progressMaximum(), 1);
+    g.runSend();
+    QCOMPARE(g.sentHex(), QStringList{"034606000005"});
 }
 
 LUMARO_TEST_GUILESS_MAIN(TestExpandGroup)
