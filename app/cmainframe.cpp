@@ -18,6 +18,8 @@
 #include "cmytimechildfrm.h"
 #include "ctimecontrolchildfrm.h"
 #include "messageview.h"
+#include "caddexpand.h"
+#include "cmyrename.h"
 #include "cseqedit.h"
 #include "ctimesendto.h"
 #include "ctsview.h"
@@ -414,18 +416,26 @@ void CMainFrame::showView(DeviceTree::View view, const QString &key, const Curre
     }
 }
 
+// The view shows the group of the selected node; a rename reopens it under the new label, with
+// the new scene captions.
 void CMainFrame::openRenameExtendGroup(const QString &key)
 {
-    // The name dialog comes with the add dialog; until then the node keeps its names. After the
-    // dialog: m_tree->relabelSelected(name) and m_extendGroup->logic().reloadSceneNames().
-    Q_UNUSED(key);
+    CMyRename dialog(m_context, key, this);
+    connect(&dialog, &CMyRename::renamed, this, [this](const QString &groupKey, const QString &name) {
+        m_tree->relabelSelected(name);
+        if (m_extendGroup->logic().key() == groupKey)
+            m_extendGroup->openGroup(groupKey, name + u'#' + groupKey);
+    });
+    dialog.exec();
 }
 
-void CMainFrame::openAddExpand(const QString &key, const QString &label)
+// The dialog adds to the group the view shows, which is the one asking.
+void CMainFrame::openAddExpand(const QString &key, const QString &)
 {
-    // The add dialog is built separately and connected here.
-    Q_UNUSED(key);
-    Q_UNUSED(label);
+    if (m_extendGroup->logic().key() != key)
+        return;
+    CAddExpand dialog(m_context, m_extendGroup->logic(), this);
+    dialog.exec();
 }
 
 void CMainFrame::openRenameTable(const QString &tableId)

@@ -4106,4 +4106,62 @@ The change is kept in the list only.</source>
         <translation>打印失败！</translation>
     </message>
 </context>
+<context>
+    <name>CAddExpand</name>
+    <message>
+        <source>Add - </source>
+        <translation>添加 - </translation>
+    </message>
+    <message>
+        <source>Loading,Please wait...</source>
+        <translation>正在加载，请稍候...</translation>
+    </message>
+    <message>
+        <source>The ID has been added!</source>
+        <translation>该ID已添加！</translation>
+    </message>
+    <message>
+        <source>Failure,No select device.</source>
+        <translation>失败，未选择设备。</translation>
+    </message>
+    <message>
+        <source>Failure,Allowed only %d devices.</source>
+        <translation>失败，最多只允许 %d 个设备。</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>添加</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+</context>
+<context>
+    <name>CMyRename</name>
+    <message>
+        <source>Edit - </source>
+        <translation>编辑 - </translation>
+    </message>
+    <message>
+        <source>Name:</source>
+        <translation>名称：</translation>
+    </message>
+    <message>
+        <source>Scene Name</source>
+        <translation>场景名称</translation>
+    </message>
+    <message>
+        <source>Scene %1:</source>
+        <translation>场景 %1：</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+</context>
 </TS>
