@@ -274,8 +274,12 @@ void TestDaliSensor::roundTrip()
     QCOMPARE(s.trigger, uint16_t(65535));
     QCOMPARE(s.delay2, uint16_t(0x1234));
     DaliSensor fresh(*b.f.context, targetOf(7));
+    const qsizetype saved = b.opcodes().size();
     fresh.read();
     b.run(fresh);
+    // The read order, each two-byte value followed by QUERY CONTENT DTR2 (157) and DTR1 (156).
+    QCOMPARE(b.opcodes().mid(saved), QList<int>({240, 244, 157, 156, 245, 157, 156, 243, 157, 156, 239, 246, 241, 242,
+                                                 247, 157, 156, 248, 249, 157, 156, 250}));
     const QList<std::optional<int>> numbers{120, 800, 65535, 255, 7, 300, 0x1234};
     for (int n = 0; n < int(N::Offset); ++n)
         QCOMPARE(fresh.number(N(n)), numbers[n]);
