@@ -9,6 +9,7 @@
 #include "siminputdevice.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -362,6 +363,16 @@ void TestDaliSensor::buttonsWhileRunning()
     QVERIFY(save->isEnabled());
     auto *mode = window.findChild<QComboBox *>(QStringLiteral("list%1").arg(int(L::Mode)));
     QCOMPARE(mode->currentIndex(), 0);
+    // Mode 6 holds a constant lux level: LuxMin becomes LuxConstant, LuxMax goes unused.
+    window.logic().select(L::Mode, 5);
+    QCOMPARE(mode->currentIndex(), 5);
+    auto *luxMinLabel = window.findChild<QLabel *>(QStringLiteral("luxMinLabel"));
+    QCOMPARE(luxMinLabel->text(), QStringLiteral("LuxConstant"));
+    QVERIFY(luxMinLabel->isEnabled());
+    QVERIFY(!window.findChild<QLineEdit *>(QStringLiteral("number%1").arg(int(N::LuxMax)))->isEnabled());
+    QVERIFY(window.findChild<QLineEdit *>(QStringLiteral("number%1").arg(int(N::Trigger)))->isEnabled());
+    QVERIFY(!window.findChild<QComboBox *>(QStringLiteral("list%1").arg(int(L::Dtv1)))->isEnabled());
+    QCOMPARE(window.findChild<QComboBox *>(QStringLiteral("list%1").arg(int(L::Pirtv)))->currentText(), QStringLiteral("Auto"));
 }
 
 QTEST_MAIN(TestDaliSensor)
