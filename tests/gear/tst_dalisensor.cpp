@@ -78,6 +78,7 @@ private slots:
     void calibration();
     void measurement();
     void buttonsWhileRunning();
+    void closedPortAndClosing();
 };
 
 void TestDaliSensor::saveChecks_data()
@@ -373,6 +374,32 @@ void TestDaliSensor::buttonsWhileRunning()
     QVERIFY(window.findChild<QLineEdit *>(QStringLiteral("number%1").arg(int(N::Trigger)))->isEnabled());
     QVERIFY(!window.findChild<QComboBox *>(QStringLiteral("list%1").arg(int(L::Dtv1)))->isEnabled());
     QCOMPARE(window.findChild<QComboBox *>(QStringLiteral("list%1").arg(int(L::Pirtv)))->currentText(), QStringLiteral("Auto"));
+}
+
+// A closed port: told once, and Read is usable again at once. Closing the page in the middle of
+// a Read: the answers still on the line find nobody and change nothing.
+void TestDaliSensor::closedPortAndClosing()
+{
+    Bench b;
+    b.f.link->close();
+    {
+        DaliSensor page(*b.f.context, targetOf(7));
+        page.read();
+        b.run(page);
+        QCOMPARE(b.f.prompter.texts(), QStringList{QStringLiteral("Failure,Please open the serial port first.")});
+        QCOMPARE(page.running(), DaliSensor::Action::None);
+    }
+    b.f.link->open();
+    auto page = std::make_unique<DaliSensor>(*b.f.context, targetOf(7));
+    page->read();
+    for (int i = 0; i < 30; ++i) {
+        b.f.run(GatewayLink::kTickMs);
+        page->exchange().tick();
+    }
+    QVERIFY(!b.f.written().isEmpty());
+    page.reset();
+    b.f.settle();
+    QVERIFY(b.f.link->isIdle());
 }
 
 QTEST_MAIN(TestDaliSensor)
