@@ -7,6 +7,7 @@
 #include "requesterid.h"
 #include "simgateway.h"
 #include "siminputdevice.h"
+#include "translationcheck.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -244,5 +245,5 @@ void TestDaliExchange::groupTargetSendsNothing()
     QVERIFY(b.f.written().isEmpty());
 }
 
-QTEST_GUILESS_MAIN(TestDaliExchange)
+LUMARO_TEST_GUILESS_MAIN(TestDaliExchange)
 #include "tst_daliexchange.moc"

@@ -7,8 +7,11 @@
 #include "devicefixture.h"
 #include "simgateway.h"
 #include "siminputdevice.h"
+#include "translationcheck.h"
+#include "widgetfit.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -79,6 +82,8 @@ private slots:
     void measurement();
     void buttonsWhileRunning();
     void closedPortAndClosing();
+    void fitsItsTextsInEveryMode_data();
+    void fitsItsTextsInEveryMode();
 };
 
 void TestDaliSensor::saveChecks_data()
@@ -402,5 +407,34 @@ void TestDaliSensor::closedPortAndClosing()
     QVERIFY(b.f.link->isIdle());
 }
 
-QTEST_MAIN(TestDaliSensor)
+void TestDaliSensor::fitsItsTextsInEveryMode_data()
+{
+    QTest::addColumn<bool>("chinese");
+    QTest::newRow("English") << false;
+    QTest::newRow("Chinese") << true;
+}
+
+// "LuxMin" turns into "LuxConstant" in Modes 5..7: every mode's labels fit, in both languages.
+void TestDaliSensor::fitsItsTextsInEveryMode()
+{
+    QFETCH(bool, chinese);
+    std::optional<ChineseRun> run;
+    if (chinese)
+        run.emplace();
+    Bench b;
+    CDaliSensor window(*b.f.context, targetOf(7));
+    window.show();
+    for (int mode = 0; mode < DaliSensor::kModes; ++mode) {
+        window.logic().select(L::Mode, mode);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        const QStringList cut = widgetfit::cutOff(&window);
+        QVERIFY2(cut.isEmpty(), qPrintable(QStringLiteral("Mode %1: ").arg(mode + 1) + cut.join(u'\n')));
+    }
+    if (const QString out = qEnvironmentVariable("LUMARO_SCREENSHOT_DIR"); !out.isEmpty())
+        window.grab().save(QDir(out).filePath(QStringLiteral("sensor-mode7%1.png").arg(chinese ? QStringLiteral("-zh_CN") : QString())));
+    if (run)
+        QVERIFY_ALL_TRANSLATED(*run);
+}
+
+LUMARO_TEST_MAIN(TestDaliSensor)
 #include "tst_dalisensor.moc"
