@@ -365,8 +365,14 @@ void TestDaliSensor::buttonsWhileRunning()
     save->click();
     QVERIFY(!save->isEnabled());
     QVERIFY(read->isEnabled());
+    // Read ends the Save still running: one exchange per page.
+    read->click();
+    QVERIFY(save->isEnabled());
+    QVERIFY(!read->isEnabled());
+    QCOMPARE(window.logic().running(), DaliSensor::Action::Read);
     b.run(window.logic());
     QVERIFY(save->isEnabled());
+    QVERIFY(read->isEnabled());
     auto *mode = window.findChild<QComboBox *>(QStringLiteral("list%1").arg(int(L::Mode)));
     QCOMPARE(mode->currentIndex(), 0);
     // Mode 6 holds a constant lux level: LuxMin becomes LuxConstant, LuxMax goes unused.
