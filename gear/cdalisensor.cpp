@@ -94,8 +94,10 @@ CDaliSensor::CDaliSensor(DeviceContext &context, const CurrentTarget &target, QW
                 field = combo;
             } else {
                 field = numberField(N(row.field));
-                if (N(row.field) == N::LuxMin)
+                if (N(row.field) == N::LuxMin) {
                     m_luxMinLabel = label;
+                    label->setObjectName(QStringLiteral("luxMinLabel"));
+                }
             }
             label->setBuddy(field);
             settings->addWidget(field, r++, column + 1);
@@ -210,6 +212,10 @@ void CDaliSensor::showState()
     for (QWidget *w : {static_cast<QWidget *>(m_numbers[size_t(N::Dt1)]), static_cast<QWidget *>(m_lists[size_t(L::Dtv1)]),
                        static_cast<QWidget *>(m_numbers[size_t(N::Dt2)]), static_cast<QWidget *>(m_lists[size_t(L::Dtv2)])})
         w->setEnabled(rule.delays);
+    // A field the mode does not use is greyed out with its label.
+    for (QLabel *label : findChildren<QLabel *>())
+        if (label->buddy())
+            label->setEnabled(label->buddy()->isEnabled());
 
     const DaliSensor::Action running = m_logic->running();
     m_read->setEnabled(running != DaliSensor::Action::Read);

@@ -190,7 +190,9 @@ void DaliExchange::endStep()
     const Sequence::Step &step = m_steps[m_index];
     if (step.isReply && step.onReply) {
         const quint64 generation = m_generation;
-        step.onReply(m_reply);
+        // A copy: the callback may start another sequence, which replaces the steps.
+        const std::function<void(uint16_t)> onReply = step.onReply;
+        onReply(m_reply);
         // The callback may have started another sequence or stopped this one.
         if (generation != m_generation)
             return;

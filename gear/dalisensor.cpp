@@ -177,11 +177,10 @@ void DaliSensor::select(List l, int index)
         // A new mode brings its presence action: ON 100% in Mode 1, "Auto" in the others.
         if (index >= 0)
             m_lists[size_t(List::Pirtv)] = index == 0 ? kOn100Entry : kAutoEntry;
-        emit changed();
     } else if (l == List::Pirtv) {
         applyModeRule();
-        emit changed();
     }
+    emit changed();
 }
 
 // Mode 1 takes any presence action but "Auto"; the other modes only "Auto". A chosen or read

@@ -7,6 +7,7 @@
 #include "requesterid.h"
 #include "simgateway.h"
 #include "siminputdevice.h"
+#include "translationcheck.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -76,6 +77,7 @@ private slots:
     void replacedSequenceIgnoresLateAnswer();
     void closedPortToldOnce();
     void groupTargetSendsNothing();
+    void replyStartsNextSequence();
 };
 
 // DTR0 := 5, the mode command 233 sent twice after ENABLE DEVICE TYPE, then the mode query 240
@@ -244,5 +246,34 @@ void TestDaliExchange::groupTargetSendsNothing()
     QVERIFY(b.f.written().isEmpty());
 }
 
-QTEST_GUILESS_MAIN(TestDaliExchange)
+// A page may chain its next exchange from a reply (the key page reads a key's kind, then its
+// total): the new sequence replaces the one whose callback is running.
+void TestDaliExchange::replyStartsNextSequence()
+{
+    Bench b;
+    b.sensor().luxDeviation = 44;
+    std::optional<uint8_t> second;
+    int firstCalls = 0;
+    DaliExchange::Sequence next;
+    next.query(246, [&](std::optional<uint8_t> v) { second = v; });
+    QSignalSpy finished(&b.exchange, &DaliExchange::finished);
+    {
+        // Held by the exchange alone, as a page's sequence is once its button returns.
+        DaliExchange::Sequence first;
+        first.query(240, [&](std::optional<uint8_t>) {
+            b.exchange.start(next);
+            ++firstCalls;   // the callback goes on after replacing its own sequence
+        });
+        first.load(DaliExchange::Dtr::Dtr0, 9);
+        b.exchange.start(first);
+    }
+    b.runToEnd();
+    QCOMPARE(firstCalls, 1);
+    QCOMPARE(second, std::optional<uint8_t>(44));
+    QCOMPARE(finished.size(), 1);
+    // The load after the first query never went out.
+    QCOMPARE(b.f.written().size(), 4);
+}
+
+LUMARO_TEST_GUILESS_MAIN(TestDaliExchange)
 #include "tst_daliexchange.moc"

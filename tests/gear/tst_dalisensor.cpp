@@ -7,8 +7,12 @@
 #include "devicefixture.h"
 #include "simgateway.h"
 #include "siminputdevice.h"
+#include "translationcheck.h"
+#include "widgetfit.h"
 
 #include <QComboBox>
+#include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -77,6 +81,9 @@ private slots:
     void calibration();
     void measurement();
     void buttonsWhileRunning();
+    void closedPortAndClosing();
+    void fitsItsTextsInEveryMode_data();
+    void fitsItsTextsInEveryMode();
 };
 
 void TestDaliSensor::saveChecks_data()
@@ -274,8 +281,12 @@ void TestDaliSensor::roundTrip()
     QCOMPARE(s.trigger, uint16_t(65535));
     QCOMPARE(s.delay2, uint16_t(0x1234));
     DaliSensor fresh(*b.f.context, targetOf(7));
+    const qsizetype saved = b.opcodes().size();
     fresh.read();
     b.run(fresh);
+    // The read order, each two-byte value followed by QUERY CONTENT DTR2 (157) and DTR1 (156).
+    QCOMPARE(b.opcodes().mid(saved), QList<int>({240, 244, 157, 156, 245, 157, 156, 243, 157, 156, 239, 246, 241, 242,
+                                                 247, 157, 156, 248, 249, 157, 156, 250}));
     const QList<std::optional<int>> numbers{120, 800, 65535, 255, 7, 300, 0x1234};
     for (int n = 0; n < int(N::Offset); ++n)
         QCOMPARE(fresh.number(N(n)), numbers[n]);
@@ -354,11 +365,82 @@ void TestDaliSensor::buttonsWhileRunning()
     save->click();
     QVERIFY(!save->isEnabled());
     QVERIFY(read->isEnabled());
+    // Read ends the Save still running: one exchange per page.
+    read->click();
+    QVERIFY(save->isEnabled());
+    QVERIFY(!read->isEnabled());
+    QCOMPARE(window.logic().running(), DaliSensor::Action::Read);
     b.run(window.logic());
     QVERIFY(save->isEnabled());
+    QVERIFY(read->isEnabled());
     auto *mode = window.findChild<QComboBox *>(QStringLiteral("list%1").arg(int(L::Mode)));
     QCOMPARE(mode->currentIndex(), 0);
+    // Mode 6 holds a constant lux level: LuxMin becomes LuxConstant, LuxMax goes unused.
+    window.logic().select(L::Mode, 5);
+    QCOMPARE(mode->currentIndex(), 5);
+    auto *luxMinLabel = window.findChild<QLabel *>(QStringLiteral("luxMinLabel"));
+    QCOMPARE(luxMinLabel->text(), QStringLiteral("LuxConstant"));
+    QVERIFY(luxMinLabel->isEnabled());
+    QVERIFY(!window.findChild<QLineEdit *>(QStringLiteral("number%1").arg(int(N::LuxMax)))->isEnabled());
+    QVERIFY(window.findChild<QLineEdit *>(QStringLiteral("number%1").arg(int(N::Trigger)))->isEnabled());
+    QVERIFY(!window.findChild<QComboBox *>(QStringLiteral("list%1").arg(int(L::Dtv1)))->isEnabled());
+    QCOMPARE(window.findChild<QComboBox *>(QStringLiteral("list%1").arg(int(L::Pirtv)))->currentText(), QStringLiteral("Auto"));
 }
 
-QTEST_MAIN(TestDaliSensor)
+// A closed port: told once, and Read is usable again at once. Closing the page in the middle of
+// a Read: the answers still on the line find nobody and change nothing.
+void TestDaliSensor::closedPortAndClosing()
+{
+    Bench b;
+    b.f.link->close();
+    {
+        DaliSensor page(*b.f.context, targetOf(7));
+        page.read();
+        b.run(page);
+        QCOMPARE(b.f.prompter.texts(), QStringList{QStringLiteral("Failure,Please open the serial port first.")});
+        QCOMPARE(page.running(), DaliSensor::Action::None);
+    }
+    b.f.link->open();
+    auto page = std::make_unique<DaliSensor>(*b.f.context, targetOf(7));
+    page->read();
+    for (int i = 0; i < 30; ++i) {
+        b.f.run(GatewayLink::kTickMs);
+        page->exchange().tick();
+    }
+    QVERIFY(!b.f.written().isEmpty());
+    page.reset();
+    b.f.settle();
+    QVERIFY(b.f.link->isIdle());
+}
+
+void TestDaliSensor::fitsItsTextsInEveryMode_data()
+{
+    QTest::addColumn<bool>("chinese");
+    QTest::newRow("English") << false;
+    QTest::newRow("Chinese") << true;
+}
+
+// "LuxMin" turns into "LuxConstant" in Modes 5..7: every mode's labels fit, in both languages.
+void TestDaliSensor::fitsItsTextsInEveryMode()
+{
+    QFETCH(bool, chinese);
+    std::optional<ChineseRun> run;
+    if (chinese)
+        run.emplace();
+    Bench b;
+    CDaliSensor window(*b.f.context, targetOf(7));
+    window.show();
+    for (int mode = 0; mode < DaliSensor::kModes; ++mode) {
+        window.logic().select(L::Mode, mode);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        const QStringList cut = widgetfit::cutOff(&window);
+        QVERIFY2(cut.isEmpty(), qPrintable(QStringLiteral("Mode %1: ").arg(mode + 1) + cut.join(u'\n')));
+    }
+    if (const QString out = qEnvironmentVariable("LUMARO_SCREENSHOT_DIR"); !out.isEmpty())
+        window.grab().save(QDir(out).filePath(QStringLiteral("sensor-mode7%1.png").arg(chinese ? QStringLiteral("-zh_CN") : QString())));
+    if (run)
+        QVERIFY_ALL_TRANSLATED(*run);
+}
+
+LUMARO_TEST_MAIN(TestDaliSensor)
 #include "tst_dalisensor.moc"
