@@ -180,6 +180,7 @@ namespace frameaddress {
 constexpr uint8_t shortAddress(int a, bool command) { return uint8_t(a << 1 | (command ? 1 : 0)); }
 constexpr uint8_t group(int g, bool command) { return uint8_t(0x80 | g << 1 | (command ? 1 : 0)); }
 inline constexpr uint8_t BroadcastCommand = 0xFF;
+inline constexpr uint8_t BroadcastArcPower = 0xFE;
 inline constexpr uint8_t BroadcastUnaddressedCommand = 0xFD;
 }  // namespace frameaddress
 

@@ -257,7 +257,10 @@ public:
     }
 
     // An input device section: TYPE (E8 sensor, E0/E4/E5/E6 key panel) first, then the sensor's
-    // measurement (LUXLOW, LUXHIGH, LUXPERIODMS, PRESENTMS, ABSENTMS) or the panel's KIND.
+    // measurement (LUXLOW, LUXHIGH, LUXPERIODMS, PRESENTMS, ABSENTMS) or the panel's KIND and
+    // its keys as they were saved: KEY1..KEY16 = target, short action, long action, on level
+    // (the numbers the configuration page saves, for example 64,3,3,100: group 0, ON/OFF,
+    // UP/DOWN, 100 %).
     std::optional<SimInputDevice> inputDevice(const IniDocument::Section &s, int shortAddress)
     {
         std::optional<SimInputDevice> device;
@@ -293,6 +296,11 @@ public:
                 else
                     invalid(e);
             }
+            if (e.key.startsWith(QLatin1String("KEY"))) {
+                known = true;
+                if (!key(*device, e))
+                    invalid(e);
+            }
             if (e.key == QLatin1String("KIND")) {
                 known = true;
                 if (const auto v = decimal(e.value, 0, 5); v && !device->isSensor())
@@ -312,6 +320,26 @@ public:
     }
 
 private:
+    static bool key(SimInputDevice &panel, const IniDocument::Entry &e)
+    {
+        const auto index = decimal(e.key.mid(3), 1, panel.keyCount());
+        const QStringList parts = e.value.split(QLatin1Char(','));
+        if (panel.isSensor() || !index || parts.size() != 4)
+            return false;
+        const auto target = decimal(parts[0].trimmed(), 0, 255);
+        const auto shortAction = decimal(parts[1].trimmed(), 0, 10);
+        const auto longAction = decimal(parts[2].trimmed(), 0, 3);
+        const auto onLevel = decimal(parts[3].trimmed(), 0, 116);
+        if (!target || !shortAction || !longAction || !onLevel)
+            return false;
+        SimInputDevice::KeySettings &k = panel.key(*index - 1);
+        k.target = uint8_t(*target);
+        k.shortAction = uint8_t(*shortAction);
+        k.longAction = uint8_t(*longAction);
+        k.onPercent = uint8_t(*onLevel);
+        return true;
+    }
+
     QString m_origin;
     QStringList &m_warnings;
 };

@@ -66,7 +66,12 @@ void SimBus::removeHolding(int shortAddress)
 
 SimInputDevice *SimBus::findInputDevice(int shortAddress)
 {
-    for (SimInputDevice &d : m_inputs)
+    return const_cast<SimInputDevice *>(std::as_const(*this).findInputDevice(shortAddress));
+}
+
+const SimInputDevice *SimBus::findInputDevice(int shortAddress) const
+{
+    for (const SimInputDevice &d : m_inputs)
         if (d.shortAddress() == shortAddress)
             return &d;
     return nullptr;
@@ -182,6 +187,23 @@ void SimBus::sendFromInputDevice(uint8_t addressByte, uint8_t data)
         m_heard.push_back(uint16_t(addressByte << 8 | data));
 }
 
+bool SimBus::pressKey(int shortAddress, int key, bool longPress)
+{
+    SimInputDevice *panel = findInputDevice(shortAddress);
+    if (!panel || panel->isSensor() || key < 0 || key >= panel->keyCount())
+        return false;
+    // A key held down repeats its command as long as it is held; a short press sends one frame.
+    constexpr int kRepeatMs = 200;
+    const std::vector<uint16_t> frames = panel->press(key, longPress);
+    for (size_t i = 0; i < frames.size(); ++i) {
+        if (i == 0)
+            sendFromInputDevice(uint8_t(frames[i] >> 8), uint8_t(frames[i] & 0xFF));
+        else
+            m_keyRepeats.emplace_back(m_nowMs + qint64(i) * kRepeatMs, frames[i]);
+    }
+    return true;
+}
+
 std::vector<uint16_t> SimBus::takeHeardFrames()
 {
     return std::exchange(m_heard, {});
@@ -191,11 +213,24 @@ void SimBus::advance(int ms)
 {
     if (ms <= 0)
         return;
-    m_nowMs += ms;
-    for (SimGear &g : m_gear)
-        g.advance(ms);
-    for (SimInputDevice &d : m_inputs)
-        d.advance(ms);
+    const auto pass = [this](qint64 step) {
+        if (step <= 0)
+            return;
+        m_nowMs += step;
+        for (SimGear &g : m_gear)
+            g.advance(int(step));
+        for (SimInputDevice &d : m_inputs)
+            d.advance(int(step));
+    };
+    // Repeats of a held key fall due on the way; each reaches the gear at its own time.
+    const qint64 end = m_nowMs + ms;
+    while (!m_keyRepeats.empty() && m_keyRepeats.front().first <= end) {
+        const auto [due, frame] = m_keyRepeats.front();
+        m_keyRepeats.pop_front();
+        pass(due - m_nowMs);
+        sendFromInputDevice(uint8_t(frame >> 8), uint8_t(frame & 0xFF));
+    }
+    pass(end - m_nowMs);
 }
 
 }  // namespace lumaro::sim

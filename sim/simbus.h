@@ -65,6 +65,7 @@ public:
     std::deque<SimInputDevice> &inputDevices() { return m_inputs; }
     const std::deque<SimInputDevice> &inputDevices() const { return m_inputs; }
     SimInputDevice *findInputDevice(int shortAddress);
+    const SimInputDevice *findInputDevice(int shortAddress) const;
     // Adds an input device, replacing one at the same short address.
     SimInputDevice &addInputDevice(const SimInputDevice &device);
     int unaddressedCount() const;
@@ -78,6 +79,10 @@ public:
     // A forward frame that an input device on the bus (a key panel) sends: the gear obey it as
     // any frame, and the gateway hears it (takeHeardFrames) to match its linked controls.
     void sendFromInputDevice(uint8_t addressByte, uint8_t data);
+    // A press of key `key` (0-based) of the panel at shortAddress: the panel sends the frames of
+    // the key's action, the first at once and the repeats of a held key every 200 ms of bus time.
+    // False when there is no such panel or key.
+    bool pressKey(int shortAddress, int key, bool longPress);
     // The frames of input devices since the last call, oldest first (address byte high).
     std::vector<uint16_t> takeHeardFrames();
 
@@ -96,6 +101,8 @@ private:
     std::optional<uint16_t> m_lastFrame;
     qint64 m_lastFrameMs = 0;
     std::vector<uint16_t> m_heard;
+    // Frames of a held key still to come: bus time due, frame.
+    std::deque<std::pair<qint64, uint16_t>> m_keyRepeats;
 };
 
 }  // namespace lumaro::sim

@@ -812,6 +812,40 @@ SimGateway::Reply SimGateway::handle(QByteArrayView request)
     }
 }
 
+bool SimGateway::readInputDevice(int shortAddress, int firstItem, int count, std::vector<uint16_t> &values,
+                                 int &busFrames)
+{
+    // An input device (a sensor, a key panel) at the address answers the queries of its identity
+    // on the bus as gear do: its device type and random address, so that a scan that finds it
+    // reads it. It has no gear variables; any other item stays unanswered.
+    if (!m_bus.findInputDevice(shortAddress))
+        return false;
+    const uint8_t address = dali::frameaddress::shortAddress(shortAddress, true);
+    const auto ask = [&](uint8_t opcode) -> std::optional<uint8_t> {
+        ++busFrames;
+        const SimBus::Backward b = m_bus.send(address, opcode);
+        return b.isFrame() ? std::optional<uint8_t>(b.value) : std::nullopt;
+    };
+    for (int k = 0; k < count; ++k) {
+        const int item = firstItem + kRegisterWidth * k;
+        std::optional<uint8_t> high, low;
+        if (item == item::DeviceType) {
+            high = 0;
+            low = ask(dali::cmd::QueryDeviceType);
+        } else if (item == item::RandomAddress) {
+            high = ask(dali::cmd::QueryRandomAddressL);
+            low = ask(dali::cmd::QueryRandomAddressM);
+        } else if (item == item::RandomAddress + 2) {
+            high = 0;
+            low = ask(dali::cmd::QueryRandomAddressH);
+        }
+        if (!high || !low)
+            return false;
+        values.push_back(uint16_t(*high << 8 | *low));
+    }
+    return true;
+}
+
 SimGateway::Reply SimGateway::readRegisters(uint16_t first, int count)
 {
     const uint8_t function = protocol::function::ReadRegisters;
@@ -847,9 +881,11 @@ SimGateway::Reply SimGateway::readRegisters(uint16_t first, int count)
         if (m_scan)
             return {exception(function, ex::Busy), 0};
         const std::vector<SimGear *> gear = m_bus.holding(tgt);
-        if (gear.empty())
-            return {exception(function, ex::GearNoAnswer), 1};
-        for (int k = 0; k < count; ++k) {
+        if (gear.empty()) {
+            if (!readInputDevice(tgt, firstItem, count, values, busFrames))
+                return {exception(function, ex::GearNoAnswer), std::max(1, busFrames)};
+        }
+        for (int k = 0; k < count && !gear.empty(); ++k) {
             const GearItem *it = items[size_t(k)];
             busFrames += it->readFrames;
             // Every gear holding the address hears the queries; two answers at once are a

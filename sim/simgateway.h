@@ -218,6 +218,8 @@ private:
     };
 
     Reply readRegisters(uint16_t first, int count);
+    // The items of an input device at shortAddress that it answers; false when it answers none.
+    bool readInputDevice(int shortAddress, int firstItem, int count, std::vector<uint16_t> &values, int &busFrames);
     Reply writeRegisters(uint8_t function, uint16_t first, const std::vector<uint16_t> &values);
     Outcome writeGear(uint8_t target, uint8_t firstItem, const std::vector<uint16_t> &values);
     QByteArray exception(uint8_t function, uint8_t code) const;

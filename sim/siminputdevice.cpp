@@ -1,6 +1,7 @@
 #include "siminputdevice.h"
 
 #include "dalicommand.h"
+#include "levelpercent.h"
 
 #include <algorithm>
 #include <cmath>
@@ -73,6 +74,30 @@ constexpr uint8_t kQueryContentDtr2 = 157;
 constexpr uint8_t kApplicationExtendedFirst = 224;
 constexpr uint8_t kApplicationExtendedLast = 254;
 constexpr int kSensorModes = 7;
+
+// The key actions by list index, as the configuration page numbers them.
+namespace keyaction {
+constexpr uint8_t None = 0;
+constexpr uint8_t On = 1;
+constexpr uint8_t Off = 2;
+constexpr uint8_t OnOff = 3;
+constexpr uint8_t Up = 4;
+constexpr uint8_t Down = 5;
+constexpr uint8_t LastToggling = 10;  // SWITCH .. MOTOR (6..10) toggle on a short press
+constexpr uint8_t LongUp = 1;
+constexpr uint8_t LongDown = 2;
+constexpr uint8_t LongUpDown = 3;
+}  // namespace keyaction
+
+// Key targets: addresses 0..63, groups 64..79, scenes 80..95, broadcast above.
+constexpr uint8_t kFirstGroupTarget = 64;
+constexpr uint8_t kFirstSceneTarget = 80;
+constexpr uint8_t kFirstBroadcastTarget = 96;
+// On-level entries: 0 off, 1..100 percent, 101..116 scenes 0..15.
+constexpr uint8_t kFirstSceneOnLevel = 101;
+constexpr uint8_t kScenes = 16;
+// A held key repeats UP or DOWN every 200 ms (IEC 62386-102 runs each for 200 ms).
+constexpr int kLongPressRepeats = 5;
 }  // namespace
 
 bool SimInputDevice::isInputDeviceType(uint8_t type)
@@ -84,6 +109,8 @@ SimInputDevice::SimInputDevice(uint8_t deviceType, uint8_t shortAddress)
     : m_type(deviceType), m_shortAddress(shortAddress)
 {
     m_keys.resize(size_t(keyCount()));
+    m_toggledOn.resize(m_keys.size());
+    m_lastLongUp.resize(m_keys.size());
     if (m_type == kKeysRotary)
         m_kind = KeyKind::RotarySwitch;
 }
@@ -187,6 +214,14 @@ std::optional<uint8_t> SimInputDevice::command(uint8_t opcode, bool enabled)
         return m_dtr[2];
     case dali::cmd::QueryDeviceType:
         return m_type;
+    // The random address it was given when it was made, so that a scan that finds it at its
+    // short address reads it like any gear's.
+    case dali::cmd::QueryRandomAddressH:
+        return uint8_t(randomAddress() >> 16);
+    case dali::cmd::QueryRandomAddressM:
+        return uint8_t(randomAddress() >> 8);
+    case dali::cmd::QueryRandomAddressL:
+        return uint8_t(randomAddress());
     default:
         break;
     }
@@ -357,6 +392,75 @@ std::optional<uint8_t> SimInputDevice::keyCommand(uint8_t opcode)
     default:
         return std::nullopt;
     }
+}
+
+std::vector<uint16_t> SimInputDevice::press(int index, bool longPress)
+{
+    if (index < 0 || size_t(index) >= m_keys.size())
+        return {};
+    namespace a = keyaction;
+    namespace fa = dali::frameaddress;
+    const KeySettings &k = m_keys[size_t(index)];
+    const bool sceneTarget = k.target >= kFirstSceneTarget && k.target < kFirstBroadcastTarget;
+    // A scene target recalls its scene on the whole bus; the other targets are addressed.
+    const auto addressByte = [&](bool command) -> uint8_t {
+        if (k.target < kFirstGroupTarget)
+            return fa::shortAddress(k.target, command);
+        if (k.target < kFirstSceneTarget)
+            return fa::group(k.target - kFirstGroupTarget, command);
+        return command ? fa::BroadcastCommand : fa::BroadcastArcPower;
+    };
+    const auto frame = [&](bool command, uint8_t data) { return uint16_t(addressByte(command) << 8 | data); };
+    const auto on = [&]() -> uint16_t {
+        if (sceneTarget)
+            return frame(true, dali::cmd::goToScene(k.target - kFirstSceneTarget));
+        if (k.onPercent >= kFirstSceneOnLevel && k.onPercent < kFirstSceneOnLevel + kScenes)
+            return frame(true, dali::cmd::goToScene(k.onPercent - kFirstSceneOnLevel));
+        if (k.onPercent == 0)
+            return frame(true, dali::cmd::Off);
+        return frame(false, levelFromPercent(std::min<int>(k.onPercent, 100)));
+    };
+
+    if (longPress) {
+        bool up = false;
+        switch (k.longAction) {
+        case a::LongUp:
+            up = true;
+            break;
+        case a::LongDown:
+            up = false;
+            break;
+        case a::LongUpDown:
+            up = !m_lastLongUp[size_t(index)];
+            break;
+        default:
+            return {};
+        }
+        m_lastLongUp[size_t(index)] = up;
+        return std::vector<uint16_t>(kLongPressRepeats, frame(true, up ? dali::cmd::Up : dali::cmd::Down));
+    }
+
+    switch (k.shortAction) {
+    case a::None:
+        return {};
+    case a::On:
+        m_toggledOn[size_t(index)] = true;
+        return {on()};
+    case a::Off:
+        m_toggledOn[size_t(index)] = false;
+        return {frame(true, dali::cmd::Off)};
+    case a::Up:
+        return {frame(true, dali::cmd::Up)};
+    case a::Down:
+        return {frame(true, dali::cmd::Down)};
+    default:
+        if (k.shortAction != a::OnOff && k.shortAction > a::LastToggling)
+            return {};
+        break;
+    }
+    const bool nowOn = !m_toggledOn[size_t(index)];
+    m_toggledOn[size_t(index)] = nowOn;
+    return {nowOn ? on() : frame(true, dali::cmd::Off)};
 }
 
 }  // namespace lumaro::sim

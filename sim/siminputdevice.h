@@ -86,6 +86,16 @@ public:
     KeyKind keyKind() const { return m_kind; }
     void setKeyKind(KeyKind kind) { m_kind = kind; }
 
+    // A press of key `index` (0-based) of a panel: the forward frames the panel puts on the bus
+    // for the key's configured action at its target, oldest first (address byte high). A short
+    // press: "ON" goes to the on level (a percentage, or a scene when the on level is one or the
+    // target is a scene), "OFF" switches off, "ON/OFF" and the panel actions of the larger panels
+    // (SWITCH, DIMMING, DT8_TC, DT8_RGBW, MOTOR) toggle between the two, "UP" and "DOWN" step
+    // once. A long press holds the key for about a second: UP or DOWN repeated every 200 ms, and
+    // "UP/DOWN" alternates its direction from one long press to the next. A key the panel does not
+    // have, or an action of "None", sends nothing.
+    std::vector<uint16_t> press(int index, bool longPress);
+
     // The measurement: raw lux from low to high and back over periodMs (a triangle), presence
     // for presentMs out of every presentMs + absentMs, starting present.
     void setLuxRange(uint16_t low, uint16_t high, int periodMs);
@@ -96,6 +106,8 @@ public:
     bool presence() const;
 
     uint8_t dtr(int n) const { return m_dtr.at(size_t(n)); }
+    // A fixed 24-bit random address of its own: its device type, 0x5A, its short address.
+    uint32_t randomAddress() const { return uint32_t(m_type) << 16 | 0x5A00u | m_shortAddress; }
 
     // A special command on the bus (DTR0..DTR2, ENABLE DEVICE TYPE; the others pass it by).
     void special(uint8_t addressByte, uint8_t data);
@@ -127,6 +139,9 @@ private:
     int m_absentMs = 40000;
     int64_t m_nowMs = 0;
     uint16_t m_latchedLux = 0;
+    // Per key: whether the last toggle switched on, and the direction of the last long press.
+    std::vector<uint8_t> m_toggledOn;
+    std::vector<uint8_t> m_lastLongUp;
 };
 
 }  // namespace lumaro::sim

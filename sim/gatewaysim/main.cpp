@@ -1,6 +1,8 @@
 // gateway-sim: a simulated RS485 line of DALI gateways on a pseudo-terminal, so that Lumaro can
 // be tried, tested or prepared without hardware.
 
+#include "consolecommand.h"
+#include "consolereader.h"
 #include "devicelink.h"
 #include "gatewayserver.h"
 #include "installation.h"
@@ -35,7 +37,9 @@ int main(int argc, char *argv[])
     QCommandLineParser parser;
     parser.setApplicationDescription(
         QCoreApplication::translate("GatewaySim", "Simulates a line of DALI gateways and their gear on a "
-                                                  "pseudo-terminal. The first line of the output is the device path."));
+                                                  "pseudo-terminal. The first line of the output is the device path.\n"
+                                                  "Commands on the standard input act on the line:\n")
+        + ConsoleCommand::help());
     parser.addHelpOption();
     parser.addVersionOption();
     SimOptions options;
@@ -82,5 +86,17 @@ int main(int argc, char *argv[])
 
     GatewayServer server(terminal, line, options.timing, options.verbose);
     server.start();
+
+    // Commands on the standard input act on the line: a key press on a panel, for example.
+    ConsoleReader console;
+    QObject::connect(&console, &ConsoleReader::lineRead, &app, [&line](const QString &text) {
+        const QString result = ConsoleCommand::run(line, text);
+        if (result.isEmpty())
+            return;
+        std::FILE *to = result.startsWith(QLatin1String("error: ")) ? stderr : stdout;
+        std::fprintf(to, "%s\n", qPrintable(result));
+        std::fflush(to);
+    });
+    console.start();
     return app.exec();
 }

@@ -673,7 +673,7 @@ void TestDeviceTree::demoProject()
     QCOMPARE(m_tree->topLevelItem(0)->childCount(), 3);
     QTreeWidgetItem *hall = m_tree->topLevelItem(0)->child(0);
     QCOMPARE(m_tree->nodeOf(hall).fullKey(), QStringLiteral("M1"));
-    QCOMPARE(m_fx->data.gateway(1).gearCount, quint8(16));
+    QCOMPARE(m_fx->data.gateway(1).gearCount, quint8(17));   // sixteen gear and the hall sensor
 
     // Set LUMARO_SCREENSHOT_DIR to look at the tree and its menu.
     const QString shots = qEnvironmentVariable("LUMARO_SCREENSHOT_DIR");

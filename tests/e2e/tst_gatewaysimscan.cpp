@@ -75,15 +75,16 @@ void TestGatewaySimScan::expandScanOfTheDemo()
     QCOMPARE(state, QByteArray("0343020000"));
 
     QCOMPARE(exchange("034650EC0000", 8), QByteArray("034650ec0000"));
-    QCOMPARE(exchange("034350EE0001", 7), QByteArray("0343020011"));
+    QCOMPARE(exchange("034350EE0001", 7), QByteArray("0343020012"));
     QByteArrayList results;
-    for (int k = 0; k < 17; ++k)
+    for (int k = 0; k < 18; ++k)
         results.append(exchange("034350F00001", 7).mid(6));
     QCOMPARE(results.first(), QByteArray("0006"));   // M3A0, an LED module
     QCOMPARE(results[8], QByteArray("0808"));        // M3A8, a colour strip
     QCOMPARE(results[12], QByteArray("0c06"));       // the gateway's type of the DT8 downlight
     QCOMPARE(results[14], QByteArray("0eff"));       // the shared address: type unknown
-    QCOMPARE(results.last(), QByteArray("1006"));
+    QCOMPARE(results[16], QByteArray("1006"));
+    QCOMPARE(results.last(), QByteArray("28e4"));      // M3A40, the key panel
 
     // The gear answer for themselves, except the two that share address 14.
     QCOMPARE(exchange("03430C420001", 7), QByteArray("0343020008"));

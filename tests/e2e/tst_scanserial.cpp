@@ -93,13 +93,19 @@ void TestScanSerial::expandScanOfTheDemo()
 
     const QString logText = log.lines().join(QString());
     QVERIFY2(logText.contains(QStringLiteral("Scan complete.\r\n")), qPrintable(logText));
-    QVERIFY2(logText.contains(QStringLiteral("Check scan results ...Find 17pcs slave.\r\n")), qPrintable(logText));
+    QVERIFY2(logText.contains(QStringLiteral("Check scan results ...Find 18pcs slave.\r\n")), qPrintable(logText));
     QVERIFY2(!logText.contains(QStringLiteral("failure")), qPrintable(logText));
 
     const ScanResults &results = scan.results();
-    QCOMPARE(results.rowCount(), 17);
-    QCOMPARE(scan.countText(), QStringLiteral("17pcs"));
-    for (int i = 0; i < results.rowCount(); ++i) {
+    // The seventeen gear, and the key panel at 40 with its own type.
+    QCOMPARE(results.rowCount(), 18);
+    QCOMPARE(scan.countText(), QStringLiteral("18pcs"));
+    const ScanResults::Row &panel = results.row(17);
+    QCOMPARE(panel.address, 40);
+    QCOMPARE(panel.gearType, std::optional<uint8_t>(0xE4));
+    QCOMPARE(panel.randomAddress, std::optional<uint32_t>(0xE45A28));
+    QVERIFY(panel.exists && !panel.idMarked && !panel.modelMarked);
+    for (int i = 0; i < 17; ++i) {
         const ScanResults::Row &row = results.row(i);
         QCOMPARE(row.address, i);
         QCOMPARE(row.id, QStringLiteral("M3A%1").arg(i));

@@ -2,8 +2,10 @@
 // registers after ENABLE DEVICE TYPE, what they keep, their measurement over time, and the DALI
 // frame register of the gateway with the control byte of the configuration pages.
 
+#include "consolecommand.h"
 #include "frame.h"
 #include "installation.h"
+#include "levelpercent.h"
 #include "protocol.h"
 #include "simbus.h"
 #include "simline.h"
@@ -85,6 +87,11 @@ private slots:
     void measurementChangesOverTime();
     void gatewayFrameRegisterWithControlByte();
     void installationDeclaresInputDevices();
+    void keyPressSendsItsAction_data();
+    void keyPressSendsItsAction();
+    void heldKeyRepeatsOverTime();
+    void consoleCommands_data();
+    void consoleCommands();
 };
 
 void TestSimInputDevice::sensorKeepsWhatIsSaved_data()
@@ -310,6 +317,102 @@ void TestSimInputDevice::installationDeclaresInputDevices()
     QCOMPARE(panel.keyKind(), SimInputDevice::KeyKind::LcdDimmingPanel);
     QCOMPARE(gw.bus().findInputDevice(42), nullptr);
     QCOMPARE(gw.bus().findInputDevice(43)->keyCount(), 8);
+}
+
+namespace {
+// Gateway 1 with gear 5 (group 0, scene 2 at 120, scene 3 at 177, at level 200) and gear 6 (no
+// group, at 100), and a 12-key panel at 41 whose key 1 is set as the row says.
+Installation panelInstallation(const QByteArray &key1)
+{
+    return Installation::fromText("[M1]\n"
+                                  "[M1A5]\nTYPE=06\nGROUPS=0\nSCENE2=120\nSCENE3=177\nLEVEL=200\n"
+                                  "[M1A6]\nTYPE=06\nLEVEL=100\n"
+                                  "[M1I41]\nTYPE=E4\nKEY1=" + key1 + "\n");
+}
+}  // namespace
+
+void TestSimInputDevice::keyPressSendsItsAction_data()
+{
+    QTest::addColumn<QByteArray>("key1");
+    QTest::addColumn<int>("presses");
+    QTest::addColumn<int>("level5");
+    QTest::addColumn<int>("level6");
+    // key1: target, short action, long action, on level.
+    QTest::newRow("address 6, ON at 50 %") << QByteArray("6,1,0,50") << 1 << 200 << int(levelFromPercent(50));
+    QTest::newRow("group 0, OFF") << QByteArray("64,2,0,100") << 1 << 0 << 100;
+    QTest::newRow("group 0, ON/OFF once: on") << QByteArray("64,3,0,100") << 1 << 254 << 100;
+    QTest::newRow("group 0, ON/OFF twice: off") << QByteArray("64,3,0,100") << 2 << 0 << 100;
+    QTest::newRow("SWITCH toggles like ON/OFF") << QByteArray("6,6,0,100") << 1 << 200 << 254;
+    QTest::newRow("scene 2 target recalls it on the bus") << QByteArray("82,1,0,100") << 1 << 120 << 100;
+    QTest::newRow("on level scene 3 at broadcast") << QByteArray("255,1,0,104") << 1 << 177 << 100;
+    QTest::newRow("on level OFF") << QByteArray("255,1,0,0") << 1 << 0 << 0;
+    QTest::newRow("None sends nothing") << QByteArray("255,0,3,100") << 1 << 200 << 100;
+}
+
+void TestSimInputDevice::keyPressSendsItsAction()
+{
+    QFETCH(QByteArray, key1);
+    QFETCH(int, presses);
+    QFETCH(int, level5);
+    QFETCH(int, level6);
+    const Installation inst = panelInstallation(key1);
+    QVERIFY2(inst.warnings().isEmpty(), qPrintable(inst.warnings().join('\n')));
+    SimGateway gw = *inst.gateway(1);
+    for (int i = 0; i < presses; ++i) {
+        QVERIFY(gw.bus().pressKey(41, 0, false));
+        gw.bus().advance(2000);   // fades done
+    }
+    QCOMPARE(int(gw.gear(5)->actualLevel()), level5);
+    QCOMPARE(int(gw.gear(6)->actualLevel()), level6);
+    // The gateway hears what the panel sent, for its linked controls.
+    QCOMPARE(gw.bus().takeHeardFrames().empty(), key1.startsWith("255,0"));
+    QVERIFY(!gw.bus().pressKey(41, 12, false));   // a 12-key panel has no 13th key
+    QVERIFY(!gw.bus().pressKey(40, 0, false));    // nothing there
+}
+
+void TestSimInputDevice::heldKeyRepeatsOverTime()
+{
+    // UP/DOWN: the first long press dims up, the next one down; each holds for a second, its
+    // repeats reaching the gear 200 ms apart.
+    const Installation inst = panelInstallation("6,3,3,100");
+    SimGateway gw = *inst.gateway(1);
+    QVERIFY(gw.bus().pressKey(41, 0, true));
+    QCOMPARE(gw.bus().takeHeardFrames(), std::vector<uint16_t>{0x0D01});
+    gw.bus().advance(450);
+    QCOMPARE(gw.bus().takeHeardFrames().size(), size_t(2));
+    gw.bus().advance(2000);
+    QCOMPARE(gw.bus().takeHeardFrames().size(), size_t(2));
+    const int up = gw.gear(6)->actualLevel();
+    QVERIFY2(up > 100, qPrintable(QString::number(up)));
+    QVERIFY(gw.bus().pressKey(41, 0, true));
+    gw.bus().advance(2000);
+    QCOMPARE(gw.bus().takeHeardFrames(), std::vector<uint16_t>(5, 0x0D02));
+    QVERIFY(gw.gear(6)->actualLevel() < up);
+}
+
+void TestSimInputDevice::consoleCommands_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("printed");
+    QTest::newRow("press") << "press 1 41 1" << "M1 address 41: key 1 pressed";
+    QTest::newRow("press M1 ... long") << "  press M1 41 1 long " << "M1 address 41: key 1 held";
+    QTest::newRow("comment") << "# nothing" << "";
+    QTest::newRow("no 13th key") << "press 1 41 13" << "error: the panel at M1 address 41 has 12 keys";
+    QTest::newRow("gear, not a panel") << "press 1 5 1" << "error: there is no key panel at M1 address 5";
+    QTest::newRow("no gateway 2") << "press 2 41 1" << "error: there is no gateway M2 on the line";
+    QTest::newRow("address out of range") << "press 1 64 1" << "error: gateway 1..16, address 0..63, key 1..16 expected";
+    QTest::newRow("hold is no word") << "press 1 41 1 hold" << "error: usage: press GATEWAY ADDRESS KEY [long]";
+    QTest::newRow("unknown") << "push 1 41 1" << "error: unknown command push (try help)";
+}
+
+void TestSimInputDevice::consoleCommands()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, printed);
+    SimLine line(panelInstallation("6,1,3,100"));
+    QCOMPARE(ConsoleCommand::run(line, command), printed);
+    // Only a carried-out press reaches the bus.
+    QCOMPARE(line.gateway(1)->bus().takeHeardFrames().empty(), !printed.startsWith("M1"));
 }
 
 QTEST_GUILESS_MAIN(TestSimInputDevice)

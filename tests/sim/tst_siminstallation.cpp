@@ -326,17 +326,25 @@ void TestSimInstallation::demoProjectMatchesTheInstallation()
         }
     }
 
-    // Exactly one gear of the project is missing on the simulated bus.
+    // Exactly one gear of the project is missing on the simulated bus; the input devices of the
+    // project are on it, of the project's model.
     static const QRegularExpression gearSection(QStringLiteral("^M(\\d+)A(\\d+)$"));
     QStringList missing;
+    int inputDevices = 0;
     for (const IniDocument::Section &s : db.sections()) {
         const auto match = gearSection.match(s.name);
         if (!match.hasMatch())
             continue;
         const SimGateway *gw = demo.gateway(match.captured(1).toInt());
-        if (!gw || !gw->gear(match.captured(2).toInt()))
+        const int a = match.captured(2).toInt();
+        if (gw && !gw->gear(a) && gw->bus().findInputDevice(a)) {
+            QCOMPARE(db.value(s.name, QStringLiteral("MODEL")), hex2(gw->bus().findInputDevice(a)->deviceType()));
+            ++inputDevices;
+        } else if (!gw || !gw->gear(a)) {
             missing.append(s.name);
+        }
     }
+    QCOMPARE(inputDevices, 3);
     QCOMPARE(missing, QStringList{QStringLiteral("M2A7")});
 }
 

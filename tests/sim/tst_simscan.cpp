@@ -291,7 +291,7 @@ void TestSimScan::demoScanOfMeetingRooms()
 {
     // What data/demo/README.md promises: an Expand scan of M3 takes about half a minute and gives
     // its seven new gear the addresses 11 to 16, two of them share 14, and 12 is reported with
-    // another type than its own.
+    // another type than its own. The key panel at 40 is found too, with its own device type.
     SimLine line(Installation::demo());
     SimGateway &gw = *line.gateway(3);
     QCOMPARE(gw.unaddressedCount(), 7);
@@ -303,19 +303,22 @@ void TestSimScan::demoScanOfMeetingRooms()
     QCOMPARE(gw.unaddressedCount(), 0);
 
     QCOMPARE(hexAnswer(line, "034650EC0000"), QByteArray("034650ec0000"));
-    QCOMPARE(hexAnswer(line, "034350EE0001"), QByteArray("0343020011"));
+    QCOMPARE(hexAnswer(line, "034350EE0001"), QByteArray("0343020012"));
     QList<int> addresses;
     int shared = -1, misread = -1;
-    for (int k = 0; k < 17; ++k) {
+    for (int k = 0; k < 18; ++k) {
         const QByteArray a = line.handleRequest(request(Frame::readRegisters(3, reg::ScanNextResult, 1)));
         addresses.append(uint8_t(a[3]));
-        if (uint8_t(a[4]) == 0xFF)
+        if (!gw.gear(uint8_t(a[3])))
+            QCOMPARE(uint8_t(a[4]), SimInputDevice::kKeys12);
+        else if (uint8_t(a[4]) == 0xFF)
             shared = uint8_t(a[3]);
         else if (gw.gear(uint8_t(a[3]))->deviceType() != uint8_t(a[4]))
             misread = uint8_t(a[3]);
     }
-    QCOMPARE(addresses.size(), 17);
-    QCOMPARE(addresses.last(), 16);
+    QCOMPARE(addresses.size(), 18);
+    QCOMPARE(addresses[16], 16);
+    QCOMPARE(addresses.last(), 40);
     QCOMPARE(int(gw.bus().holding(shared).size()), 2);
     QCOMPARE(gw.gear(shared)->fixedRandomAddress(), std::optional<uint32_t>(0x6C6C6C));
     QCOMPARE(int(gw.gear(misread)->deviceType()), 8);

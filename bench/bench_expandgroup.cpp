@@ -1,0 +1,325 @@
+// A level command to an extended group of 256 members, sixteen gear on each of 16 gateways, over
+// gateway-sim on a pseudo-terminal at 9600 baud 8N1. The group sends one frame at a time, each
+// after the link is idle with an empty ring and the previous answer has come (the pause of 500 ms
+// ends at each answer). Measures the wall time from the "50%" button to the end of the send and
+// compares it with the line floor of the same 256 exchanges:
+// - the bytes of every request and answer at the line speed (10 bits a byte),
+// - the simulator's turnaround, as gateway-sim is configured (LineTiming: its processing time,
+//   the DALI frame each write puts on its bus, and its line times rounded up to whole ms),
+// - the link's silence gap: three ticks of 10 ms after each answer, before the link takes it as
+//   complete.
+// Target: at most 1.15 times the floor; PASS needs the target less a third of its margin (1.10).
+//
+// Lumaro's side is the program's own code: the extended group view (CExtendGroup, offscreen) with
+// its logic and its tick driver, the real GatewayLink and SerialTransport, the link ticked by a
+// TickDriver wired as the main window wires it. The exchanges and their answers come from
+// gateway-sim's trace and are checked against a replay on an in-process copy of the line.
+//
+// Build in Release without sanitizers; run `bench_expandgroup`.
+
+#include "clock.h"
+#include "cextendgroup.h"
+#include "expandmember.h"
+#include "expandmemberfile.h"
+#include "extendgroup.h"
+#include "devicecontext.h"
+#include "frame.h"
+#include "gatewaylink.h"
+#include "installation.h"
+#include "linetiming.h"
+#include "logsink.h"
+#include "projectdata.h"
+#include "projectstore.h"
+#include "prompter.h"
+#include "protocol.h"
+#include "serialtransport.h"
+#include "simgateway.h"
+#include "simline.h"
+#include "softwaresettings.h"
+#include "statuspoll.h"
+#include "tickdriver.h"
+#include "levelpercent.h"
+
+#include "benchsupport.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <functional>
+
+using namespace lumaro;
+
+namespace {
+
+using bench::stop;
+using bench::writeAll;
+
+bool waitFor(const std::function<bool()> &done, int limitMs)
+{
+    return bench::waitFor(done, limitMs, 5);
+}
+
+constexpr int kGateways = 16;
+constexpr int kGearPerGateway = 16;
+constexpr int kMembers = kGateways * kGearPerGateway;
+constexpr int kBaud = 9600;
+constexpr int kBitsPerByte = 10;   // 8N1
+constexpr int kStartLimitMs = 60000;
+constexpr int kRunLimitMs = 10 * 60 * 1000;
+constexpr double kTarget = 1.15;
+constexpr double kHeadroomTarget = 1.0 + (kTarget - 1.0) * 2.0 / 3.0;
+constexpr int kSilenceGapMs = GatewayLink::kSilentTicks * GatewayLink::kTickMs;
+
+QTextStream &out()
+{
+    static QTextStream s(stdout);
+    return s;
+}
+
+QByteArray installation()
+{
+    QByteArray text = "; Sixteen gateways with sixteen gear each.\r\n";
+    for (int g = 1; g <= kGateways; ++g) {
+        text += "[M" + QByteArray::number(g) + "]\r\nMODEL=80\r\nVER=16\r\n";
+        for (int a = 0; a < kGearPerGateway; ++a)
+            text += "[M" + QByteArray::number(g) + "A" + QByteArray::number(a) + "]\r\nLEVEL=0\r\n";
+    }
+    return text;
+}
+
+QByteArray project()
+{
+    QByteArray text = "[B0]\r\nCOM=0\r\nBAUDRATE=3\r\nPARITY=0\r\nSTOPBIT=0\r\n[E0]\r\nNAME=Whole building\r\n";
+    for (int g = 1; g <= kGateways; ++g) {
+        text += "[M" + QByteArray::number(g) + "]\r\nNAME=Floor " + QByteArray::number(g) + "\r\nMODEL=80\r\nVER=16\r\nSTATUS=0\r\n";
+        for (int a = 0; a < kGearPerGateway; ++a)
+            text += "[M" + QByteArray::number(g) + "A" + QByteArray::number(a) + "]\r\nNAME=Lamp\r\n";
+    }
+    return text;
+}
+
+QList<ExpandMember> members()
+{
+    QList<ExpandMember> list;
+    for (int g = 1; g <= kGateways; ++g)
+        for (int a = 0; a < kGearPerGateway; ++a)
+            list.append(ExpandMember::fromTarget(g, a));
+    return list;
+}
+
+class NullLog final : public LogSink
+{
+public:
+    void appendPending(const QString &text) override
+    {
+        m_pending += text;
+        failures += text.startsWith(QLatin1String("Failure")) || text.startsWith(QLatin1String("Time-out"));
+    }
+    void writePending() override { m_pending.clear(); }
+    QString pending() const override { return m_pending; }
+    int failures = 0;
+
+private:
+    QString m_pending;
+};
+
+class OkPrompter final : public Prompter
+{
+public:
+    Answer ask(Icon, Buttons buttons, const QString &text) override
+    {
+        messages << text;
+        return buttons == Buttons::YesNo ? Answer::Yes : Answer::Ok;
+    }
+    QStringList messages;
+};
+
+struct Exchange {
+    QByteArray request;
+    QByteArray answer;
+};
+
+QList<Exchange> exchangesOf(const QByteArray &trace)
+{
+    QList<Exchange> list;
+    for (const QByteArray &line : trace.split('\n')) {
+        if (line.startsWith("<- "))
+            list.append({QByteArray::fromHex(line.mid(3)), {}});
+        else if (line.startsWith("-> ") && !list.isEmpty())
+            list.last().answer = QByteArray::fromHex(line.mid(3));
+    }
+    return list;
+}
+
+double lineMs(qsizetype bytes)
+{
+    return 1000.0 * double(bytes) * kBitsPerByte / kBaud;
+}
+
+int run()
+{
+    auto failed = [](const QString &message) {
+        out() << "bench_expandgroup: " << message << Qt::endl;
+        return 2;
+    };
+
+    QTemporaryDir dir;
+    if (!dir.isValid())
+        return failed(QStringLiteral("no temporary folder"));
+    const QDir folder(dir.path());
+    const QString installationPath = folder.filePath(QStringLiteral("installation.ini"));
+    if (!writeAll(installationPath, installation()) || !writeAll(folder.filePath(QStringLiteral("db.ctt")), project()))
+        return failed(QStringLiteral("cannot write the installation or the project"));
+
+    sim::LineTiming timing;
+    timing.baud = kBaud;
+    timing.parity = 'N';
+    timing.stopBits = 1;
+
+    QProcess gatewaySim;
+    QByteArray trace;
+    QObject::connect(&gatewaySim, &QProcess::readyReadStandardError, [&] { trace += gatewaySim.readAllStandardError(); });
+    gatewaySim.start(QStringLiteral(GATEWAY_SIM_PATH),
+                     {QStringLiteral("--installation"), installationPath, QStringLiteral("--baud"), QString::number(kBaud),
+                      QStringLiteral("--parity"), QStringLiteral("N"), QStringLiteral("--stop-bits"), QStringLiteral("1"),
+                      QStringLiteral("--verbose")});
+    if (!gatewaySim.waitForStarted(kStartLimitMs) || !waitFor([&] { return gatewaySim.canReadLine(); }, kStartLimitMs))
+        return failed(QStringLiteral("gateway-sim did not start"));
+    const QString device = QString::fromLocal8Bit(gatewaySim.readLine().trimmed());
+
+    NullLog log;
+    OkPrompter prompter;
+    SystemClock clock;
+    SoftwareSettings settings;
+    ProjectStore store(dir.path());
+    store.load();
+    ProjectData data;
+    data.rebuild(store);
+    SerialTransport transport;
+    transport.setPortName(device);
+    LineSettings line;
+    line.baudRate = kBaud;
+    line.parity = QSerialPort::NoParity;
+    line.stopBits = QSerialPort::OneStop;
+    transport.setLineSettings(line);
+    GatewayLink link(log, prompter);
+    link.setTransport(&transport);
+    StatusPoll poll(link, data, log, settings);
+    DeviceContext context{link, store, data, log, prompter, settings, poll, clock};
+
+    TickDriver linkTimer(GatewayLink::kTickMs,
+                         {[&link] { link.tick(); }, [&link] { return link.quietTicks(); },
+                          [&link](int ticks) { link.skipQuietTicks(ticks); }});
+    QObject::connect(&link, &GatewayLink::scheduleChanging, &linkTimer, &TickDriver::wake);
+    QObject::connect(&link, &GatewayLink::closed, &linkTimer, &TickDriver::stop);
+    QObject::connect(&link, &GatewayLink::tickingNeeded, &linkTimer, [&](bool needed) {
+        if (needed && link.isOpen()) {
+            if (!linkTimer.isActive())
+                linkTimer.start(true);
+        } else if (!needed) {
+            linkTimer.stop();
+        }
+    });
+    if (!link.open()) {
+        stop(gatewaySim);
+        return failed(QStringLiteral("cannot open %1: %2").arg(device, transport.errorString()));
+    }
+
+    if (!ExpandMemberFile::write(QDir(store.expandFolder()).filePath(QStringLiteral("E0.epc")), members()))
+        return failed(QStringLiteral("cannot write the member file"));
+    CExtendGroup window(context);
+    window.openGroup(QStringLiteral("E0"), QStringLiteral("Exp0#E0"));
+    window.show();
+    ExtendGroup &logic = window.logic();
+    if (logic.rowCount() != kMembers)
+        return failed(QStringLiteral("%1 members, not %2").arg(logic.rowCount()).arg(kMembers));
+    for (int row = 0; row < logic.rowCount(); ++row)
+        logic.setChecked(row, true);
+    auto *half = window.findChild<QPushButton *>(QStringLiteral("p50"));
+    if (!half)
+        return failed(QStringLiteral("no 50% button"));
+
+    const qsizetype traceBefore = trace.size();
+    QElapsedTimer wall;
+    wall.start();
+    half->click();
+    const bool done = waitFor([&] { return !logic.isSending(); }, kRunLimitMs);
+    const qint64 wallMs = wall.elapsed();
+    const int expected = kMembers;
+    waitFor([&] { return exchangesOf(trace.mid(traceBefore)).size() >= expected; }, 5000);
+    const QList<Exchange> exchanges = exchangesOf(trace.mid(traceBefore));
+    link.close();
+    stop(gatewaySim);
+
+    if (!done)
+        return failed(QStringLiteral("the send did not end within %1 s").arg(kRunLimitMs / 1000));
+    if (exchanges.size() != expected)
+        return failed(QStringLiteral("%1 exchanges on the line, not %2").arg(exchanges.size()).arg(expected));
+    if (log.failures > 0 || !prompter.messages.isEmpty())
+        return failed(QStringLiteral("%1 failures or time-outs logged, %2 messages").arg(log.failures).arg(prompter.messages.size()));
+
+    // The same requests on an in-process copy of the line: the same answers, and what the
+    // gateways hold afterwards.
+    sim::SimLine copy(sim::Installation::fromText(installation()));
+    double bytesMs = 0;
+    qint64 byteCount = 0;
+    qint64 turnaroundMs = 0;
+    double roundingMs = 0;
+    int busFrames = 0;
+    for (const Exchange &e : exchanges) {
+        const sim::SimLine::Exchange replay = copy.exchange(e.request);
+        if (replay.answer != e.answer || e.answer.isEmpty())
+            return failed(QStringLiteral("the copy of the line answers %1 with %2, gateway-sim with %3")
+                              .arg(QString::fromLatin1(e.request.toHex(' ')), QString::fromLatin1(replay.answer.toHex(' ')),
+                                   QString::fromLatin1(e.answer.toHex(' '))));
+        const double exact = lineMs(e.request.size() + e.answer.size());
+        bytesMs += exact;
+        byteCount += e.request.size() + e.answer.size();
+        turnaroundMs += timing.answerDelayMs(int(e.request.size()), int(e.answer.size()), replay.busFrames, 0);
+        roundingMs += timing.bytesMs(int(e.request.size())) + timing.bytesMs(int(e.answer.size())) - exact;
+        busFrames += replay.busFrames;
+    }
+    copy.advance(5000);   // fades done
+    for (int g = 1; g <= kGateways; ++g)
+        for (int a = 0; a < kGearPerGateway; ++a)
+            if (copy.gateway(g)->gear(a)->actualLevel() != sim::levelFromPercent(50))
+                return failed(QStringLiteral("M%1A%2 is not at 50 %").arg(g).arg(a));
+
+    const double turnaround = double(turnaroundMs) - bytesMs;
+    const double gaps = double(exchanges.size()) * kSilenceGapMs;
+    const double floor = bytesMs + turnaround + gaps;
+    const double ratio = double(wallMs) / floor;
+    const bool pass = ratio <= kHeadroomTarget;
+    const int n = int(exchanges.size());
+    out() << "== 50% to an extended group of " << kMembers << " gear on " << kGateways
+          << " gateways, gateway-sim at " << kBaud << " baud 8N1\n"
+          << "exchanges:                             " << n << " (" << kGateways << " x " << kGearPerGateway << ")\n"
+          << "  bytes on the line:                   " << byteCount << " bytes = " << QString::number(bytesMs, 'f', 1) << " ms\n"
+          << "  simulator turnaround:                " << QString::number(turnaround, 'f', 1) << " ms ("
+          << sim::LineTiming::kGatewayProcessingMs << " ms each, " << busFrames << " DALI frames, "
+          << QString::number(roundingMs, 'f', 1) << " ms of line times rounded up to whole ms)\n"
+          << "  link silence gap:                    " << QString::number(gaps, 'f', 0) << " ms (" << n << " x "
+          << kSilenceGapMs << " ms)\n"
+          << "line floor:                            " << QString::number(floor, 'f', 1) << " ms ("
+          << QString::number(floor / n, 'f', 2) << " ms each)\n"
+          << "measured, button to the end of the send: " << wallMs << " ms ("
+          << QString::number(double(wallMs) / n, 'f', 2) << " ms per exchange)\n"
+          << "ratio:                                 " << QString::number(ratio, 'f', 3) << "\n"
+          << (pass ? "PASS" : "FAIL") << ": target " << QString::number(kTarget, 'f', 2)
+          << " times the floor, with a third of headroom " << QString::number(kHeadroomTarget, 'f', 2) << Qt::endl;
+    return pass ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char *argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    return run();
+}
