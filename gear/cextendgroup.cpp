@@ -167,6 +167,13 @@ CExtendGroup::CExtendGroup(DeviceContext &context, QWidget *parent)
     connect(m_logic, &ExtendGroup::sendingChanged, this, &CExtendGroup::showSending);
     connect(m_logic, &ExtendGroup::progressChanged, m_progress, &QProgressBar::setValue);
     connect(m_logic, &ExtendGroup::scheduleChanging, m_sendTimer, &TickDriver::wake);
+    // The ticks take their time from the answer: the next one comes as soon as the link, which
+    // is still handing the answer over, is idle, instead of up to a tick later. Each frame of a
+    // long send would otherwise wait for the timer's phase.
+    connect(m_logic, &ExtendGroup::answered, m_sendTimer, [this] {
+        if (m_sendTimer->isActive())
+            m_sendTimer->start(true);
+    });
     retranslate();
 }
 

@@ -413,6 +413,7 @@ void ExtendGroup::onAnswer(int tag, const Frame &answer)
     m_ctx.log.appendPending(translated(QT_TRANSLATE_NOOP("CExtendGroup", "Ok.\r\n")));
     m_ctx.log.writePending();
     endPause();
+    emit answered();
 }
 
 void ExtendGroup::onTimeout(int tag)
@@ -421,6 +422,7 @@ void ExtendGroup::onTimeout(int tag)
     m_ctx.log.appendPending(translated(QT_TRANSLATE_NOOP("CExtendGroup", "Time-out.\r\n")));
     m_ctx.log.writePending();
     endPause();
+    emit answered();
 }
 
 }  // namespace lumaro

@@ -129,6 +129,9 @@ signals:
     void levelChanged(int level);
     // Before a send starts or a pause ends from outside a tick (a TickDriver must wake).
     void scheduleChanging();
+    // An answer (or time-out) of the frame in flight ended the pause: the next tick may send at
+    // once, as soon as the link has finished with the answer.
+    void answered();
 
 private:
     QString nameOf(const ExpandMember &member) const;
