@@ -4164,4 +4164,19 @@ The change is kept in the list only.</source>
         <translation>取消</translation>
     </message>
 </context>
+<context>
+    <name>UpgradeFile</name>
+    <message>
+        <source>File error!</source>
+        <translation>文件错误！</translation>
+    </message>
+    <message>
+        <source>File read error!</source>
+        <translation>文件读取错误！</translation>
+    </message>
+    <message>
+        <source>Error ! File is not the device.</source>
+        <translation>错误！文件与设备不符。</translation>
+    </message>
+</context>
 </TS>
