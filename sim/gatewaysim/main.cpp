@@ -35,7 +35,10 @@ int main(int argc, char *argv[])
     QCommandLineParser parser;
     parser.setApplicationDescription(
         QCoreApplication::translate("GatewaySim", "Simulates a line of DALI gateways and their gear on a "
-                                                  "pseudo-terminal. The first line of the output is the device path."));
+                                                  "pseudo-terminal. The first line of the output is the device path.\n"
+                                                  "The gateways take firmware upgrades for their model; an image that "
+                                                  "begins with VER= and one to three digits (1..255) gives the gateway "
+                                                  "that version, any other image counts its version up by one."));
     parser.addHelpOption();
     parser.addVersionOption();
     SimOptions options;
