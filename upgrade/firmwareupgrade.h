@@ -87,7 +87,7 @@ public:
     int attempt() const { return m_attempt; }
     // The offset of the block being sent.
     int blockOffset() const { return m_offset; }
-    // Requests handed to the link in the current or last run.
+    // Requests handed to the link in the current or last run (those it refused included).
     int requestsSent() const { return m_sent; }
     QString statusText() const { return m_status; }
     QString percentText() const { return m_percent; }
