@@ -25,6 +25,7 @@
 #include "ctsview.h"
 #include "timingtablefile.h"
 #include "cscanslave.h"
+#include "cupdatadlg.h"
 #include "findertool.h"
 #include "prompter.h"
 #include "startuplog.h"
@@ -228,7 +229,7 @@ void CMainFrame::createActions()
     m_act.print->setToolTip(tr("Print"));
 
     // Commands whose windows are not part of this build stay visibly disabled.
-    for (QAction *a : {m_act.user, m_act.import, m_act.exportProject, m_act.print, m_act.upgrade})
+    for (QAction *a : {m_act.user, m_act.import, m_act.exportProject, m_act.print})
         a->setEnabled(false);
     m_act.closePort->setEnabled(false);
 
@@ -241,6 +242,7 @@ void CMainFrame::createActions()
 
     connect(m_act.exit, &QAction::triggered, this, &QWidget::close);
     connect(m_act.scanSetting, &QAction::triggered, m_finder.get(), &FinderTool::showOrStart);
+    connect(m_act.upgrade, &QAction::triggered, this, &CMainFrame::openUpgrade);
     connect(m_finder.get(), &FinderTool::startFailed, this, [this](const QString &program) {
         const QString text = tr("The network finder tool cannot be started: %1").arg(QDir::toNativeSeparators(program));
         m_core.log().log(text + QStringLiteral("\r\n"));
@@ -455,6 +457,14 @@ void CMainFrame::openSendTo()
     const QString tableId = shown.tableId().isEmpty() ? QStringLiteral("T0") : shown.tableId();
     const QList<TimingEntry> entries = shown.tableId().isEmpty() ? TimingTableFile::read(m_context.store, tableId) : shown.entries();
     CTimeSendTo dialog(m_context, tableId, entries, this);
+    dialog.exec();
+}
+
+// The window registers for the upgrade's answers and keeps the background status poll out of its
+// way while it is open.
+void CMainFrame::openUpgrade()
+{
+    CUpdataDlg dialog(m_context, this);
     dialog.exec();
 }
 

@@ -99,6 +99,7 @@ private:
     void openGateProperties(int gateway, const QString &itemText);
     void openRenameTable(const QString &tableId);
     void openSendTo();
+    void openUpgrade();
     // After the gear or scan dialogs: the gear list of that gateway, when it is the one shown.
     void refillGearList(int gateway);
     // The dimming window of a target: opened, or restored and minimised in turn.

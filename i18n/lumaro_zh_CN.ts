@@ -4164,4 +4164,245 @@ The change is kept in the list only.</source>
         <translation>取消</translation>
     </message>
 </context>
+<context>
+    <name>UpgradeFile</name>
+    <message>
+        <source>File error!</source>
+        <translation>文件错误！</translation>
+    </message>
+    <message>
+        <source>File read error!</source>
+        <translation>文件读取错误！</translation>
+    </message>
+    <message>
+        <source>Error ! File is not the device.</source>
+        <translation>错误！文件与设备不符。</translation>
+    </message>
+</context>
+<context>
+    <name>CUpdataDlg</name>
+    <message>
+        <source>Please select the model.</source>
+        <translation>请选择型号。</translation>
+    </message>
+    <message>
+        <source>Device update process, do not disconnect the power!</source>
+        <translation>设备升级过程中，请勿断开电源！</translation>
+    </message>
+    <message>
+        <source>Ready to upgrade...</source>
+        <translation>准备升级...</translation>
+    </message>
+    <message>
+        <source> Upgrading, please wait...</source>
+        <translation> 正在升级，请稍候...</translation>
+    </message>
+    <message>
+        <source>Checking...</source>
+        <translation>正在校验...</translation>
+    </message>
+    <message>
+        <source>Reset...</source>
+        <translation>正在复位...</translation>
+    </message>
+    <message>
+        <source>Device is self check, please wait...</source>
+        <translation>设备正在自检，请稍候...</translation>
+    </message>
+    <message>
+        <source>Failure,Abnormal number=%d.<byte value="xd"/>
+</source>
+        <translation>失败，异常码=%d。<byte value="xd"/>
+</translation>
+    </message>
+    <message>
+        <source>OK.<byte value="xd"/>
+</source>
+        <translation>成功。<byte value="xd"/>
+</translation>
+    </message>
+    <message>
+        <source>Failure.<byte value="xd"/>
+</source>
+        <translation>失败。<byte value="xd"/>
+</translation>
+    </message>
+    <message>
+        <source>The upgrade file does not match the device!</source>
+        <translation>升级文件与设备不匹配！</translation>
+    </message>
+    <message>
+        <source>Upgrade is complete!</source>
+        <translation>升级完成！</translation>
+    </message>
+    <message>
+        <source>Device is not responding, timeout!</source>
+        <translation>设备无响应，超时！</translation>
+    </message>
+    <message>
+        <source>Upgrade complete! gateway reboot ,please wait for one munute.<byte value="xd"/>
+Please re-request the version in the gateway list.</source>
+        <translation>升级完成！网关正在重启，请等待一分钟。<byte value="xd"/>
+请在网关列表中重新读取版本。</translation>
+    </message>
+    <message>
+        <source>Upgrade  fails!</source>
+        <translation>升级失败！</translation>
+    </message>
+    <message>
+        <source>M%1 Upgrade start, </source>
+        <translation>M%1 开始升级，</translation>
+    </message>
+    <message>
+        <source>M%1 Upgrade data %2, </source>
+        <translation>M%1 升级数据 %2，</translation>
+    </message>
+    <message>
+        <source>M%1 Upgrade check, </source>
+        <translation>M%1 升级校验，</translation>
+    </message>
+    <message>
+        <source>M%1 Upgrade reset, </source>
+        <translation>M%1 升级复位，</translation>
+    </message>
+    <message>
+        <source>Update</source>
+        <translation>升级</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Update firmware</source>
+        <translation>固件升级</translation>
+    </message>
+    <message>
+        <source>Gateway ID:</source>
+        <translation>网关ID：</translation>
+    </message>
+    <message>
+        <source>Model:</source>
+        <translation>型号：</translation>
+    </message>
+    <message>
+        <source>File:</source>
+        <translation>文件：</translation>
+    </message>
+    <message>
+        <source>All Files(*.upda)</source>
+        <translation>所有文件(*.upda)</translation>
+    </message>
+</context>
+<context>
+    <name>UpdaPack</name>
+    <message>
+        <source>MODEL must be a number from 0 to 255 (decimal, or hexadecimal with 0x): %1</source>
+        <translation>MODEL 必须是 0 到 255 之间的数（十进制，或以 0x 开头的十六进制）：%1</translation>
+    </message>
+    <message>
+        <source>cannot read %1: %2</source>
+        <translation>无法读取 %1：%2</translation>
+    </message>
+    <message>
+        <source>%1 has %2 bytes; an image holds at most %3</source>
+        <translation>%1 有 %2 字节；映像最多 %3 字节</translation>
+    </message>
+    <message>
+        <source>%1 is empty</source>
+        <translation>%1 是空文件</translation>
+    </message>
+    <message>
+        <source>%1 has %2 bytes, not a multiple of %3; use --pad to fill the last block with 0xFF</source>
+        <translation>%1 有 %2 字节，不是 %3 的整数倍；可用 --pad 以 0xFF 填满最后一块</translation>
+    </message>
+    <message>
+        <source>the upgrade file&apos;s name must end in .upda: %1</source>
+        <translation>升级文件名必须以 .upda 结尾：%1</translation>
+    </message>
+    <message>
+        <source>cannot write %1: %2</source>
+        <translation>无法写入 %1：%2</translation>
+    </message>
+    <message>
+        <source>%1: model %2, image %3 bytes (%4 blocks%5), CRC %6</source>
+        <translation>%1：型号 %2，映像 %3 字节（%4 块%5），CRC %6</translation>
+    </message>
+    <message>
+        <source>, %1 bytes of 0xFF added</source>
+        <translation>，已补 %1 字节 0xFF</translation>
+    </message>
+    <message>
+        <source>the name does not end in .upda</source>
+        <translation>文件名不以 .upda 结尾</translation>
+    </message>
+    <message>
+        <source>no image after the four header bytes</source>
+        <translation>四个文件头字节之后没有映像</translation>
+    </message>
+    <message>
+        <source>the file cannot be read</source>
+        <translation>无法读取文件</translation>
+    </message>
+    <message>
+        <source>the image is too large</source>
+        <translation>映像太大</translation>
+    </message>
+    <message>
+        <source>the image is not a multiple of 32 bytes</source>
+        <translation>映像不是 32 字节的整数倍</translation>
+    </message>
+    <message>
+        <source>the checksum does not match the image</source>
+        <translation>校验和与映像不符</translation>
+    </message>
+    <message>
+        <source>%1: model %2, image %3 bytes (%4 blocks), CRC %5; image written to %6</source>
+        <translation>%1：型号 %2，映像 %3 字节（%4 块），CRC %5；映像已写入 %6</translation>
+    </message>
+    <message>
+        <source>Makes a firmware upgrade file (.upda) for the gateway model MODEL from the plain image IMAGE, or, with --unpack, checks an upgrade file and writes its plain image.
+
+MODEL is the model byte, decimal or hexadecimal with 0x: 120 (0x78) ARVO-LN-B, 121 (0x79) ARVO-LN-BA, 128 (0x80) ARVO-LN-A. The image must be a whole number of 32-byte blocks; --pad fills the last block with 0xFF instead of refusing the image.
+
+gateway-sim reads the new firmware version from the image: an image that begins with the text VER= and one to three digits (1..255), such as VER=17, gives the gateway that version after the upgrade; any other image counts the gateway&apos;s version up by one.</source>
+        <translation>由明文映像 IMAGE 为网关型号 MODEL 生成固件升级文件（.upda）；或者用 --unpack 校验升级文件并写出其明文映像。
+
+MODEL 是型号字节，十进制或以 0x 开头的十六进制：120 (0x78) ARVO-LN-B，121 (0x79) ARVO-LN-BA，128 (0x80) ARVO-LN-A。映像必须由整数个 32 字节块组成；--pad 以 0xFF 填满最后一块，而不拒绝该映像。
+
+gateway-sim 从映像中读取新的固件版本：以文本 VER= 加一到三位数字（1..255）开头的映像，例如 VER=17，升级后网关即为该版本；其他映像使网关版本加一。</translation>
+    </message>
+    <message>
+        <source>Fill the last block of the image with 0xFF.</source>
+        <translation>以 0xFF 填满映像的最后一块。</translation>
+    </message>
+    <message>
+        <source>Check FILE.upda and write its plain image to OUT.bin.</source>
+        <translation>校验 FILE.upda 并将其明文映像写入 OUT.bin。</translation>
+    </message>
+    <message>
+        <source>Model byte (or FILE.upda with --unpack).</source>
+        <translation>型号字节（使用 --unpack 时为 FILE.upda）。</translation>
+    </message>
+    <message>
+        <source>Plain image (or OUT.bin with --unpack).</source>
+        <translation>明文映像（使用 --unpack 时为 OUT.bin）。</translation>
+    </message>
+    <message>
+        <source>Upgrade file to write.</source>
+        <translation>要写入的升级文件。</translation>
+    </message>
+    <message>
+        <source>--pad makes no sense with --unpack</source>
+        <translation>--pad 不能与 --unpack 同时使用</translation>
+    </message>
+    <message>
+        <source>usage: upda-pack --unpack FILE.upda OUT.bin</source>
+        <translation>用法：upda-pack --unpack FILE.upda OUT.bin</translation>
+    </message>
+    <message>
+        <source>usage: upda-pack [--pad] MODEL IMAGE OUT.upda</source>
+        <translation>用法：upda-pack [--pad] MODEL IMAGE OUT.upda</translation>
+    </message>
+</context>
 </TS>

@@ -7,6 +7,7 @@ namespace lumaro::sim {
 namespace {
 constexpr int kFixedRequest = 8;        // 0x43 and 0x46: 6 bytes and the checksum
 constexpr int kWriteSeveralHeader = 7;  // 0x50 up to and with its byte count
+constexpr int kUpgradeHeader = 3;       // 0x70..0x73 up to and with their byte count
 }  // namespace
 
 int RequestAssembler::expectedLength(QByteArrayView bytes)
@@ -22,6 +23,16 @@ int RequestAssembler::expectedLength(QByteArrayView bytes)
             return 0;
         const int length = kWriteSeveralHeader + uint8_t(bytes[kWriteSeveralHeader - 1]) + 2;
         // A byte count that no frame can carry is garbage: let the gap end it.
+        return length <= protocol::kMaxFrame ? length : -1;
+    }
+    case protocol::function::UpgradeStart:
+    case protocol::function::UpgradeBlock:
+    case protocol::function::UpgradeCheck:
+    case protocol::function::UpgradeFinish: {
+        // Address, function, byte count, the data and the checksum.
+        if (bytes.size() < kUpgradeHeader)
+            return 0;
+        const int length = kUpgradeHeader + uint8_t(bytes[kUpgradeHeader - 1]) + 2;
         return length <= protocol::kMaxFrame ? length : -1;
     }
     default:

@@ -8,8 +8,9 @@
 namespace lumaro::sim {
 
 // Cuts the byte stream that arrives on a gateway line into request frames. A register request
-// ends where its function code says (0x43 and 0x46: 8 bytes, 0x50: 9 + its byte count); any
-// other request ends with a silence gap. Bytes of an incomplete request are dropped when the
+// ends where its function code says (0x43 and 0x46: 8 bytes, 0x50: 9 + its byte count), and so
+// does an upgrade request (0x70..0x73: 5 + its byte count, the third byte); any other request
+// ends with a silence gap. Bytes of an incomplete request are dropped when the
 // line has been silent for the gap, so that the next frame is found again after garbage.
 // Time is given by the caller (driven time); gateway-sim calls idle() when the gap has passed.
 class RequestAssembler

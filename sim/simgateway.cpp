@@ -807,6 +807,20 @@ SimGateway::Reply SimGateway::handle(QByteArrayView request)
         }
         return reply;
     }
+    case protocol::function::UpgradeStart:
+    case protocol::function::UpgradeBlock:
+    case protocol::function::UpgradeCheck:
+    case protocol::function::UpgradeFinish: {
+        const SimUpgrade::Outcome outcome = m_upgrade.handle(request, m_model, m_version);
+        if (outcome.exception)
+            return {exception(function, outcome.exception), 0};
+        if (outcome.restartVersion) {
+            // The answer goes out first; then the gateway restarts into the new image.
+            m_version = *outcome.restartVersion;
+            m_rebootLeftMs = SimUpgrade::kRestartMs;
+        }
+        return {Frame::withChecksum(QByteArray(1, char(m_address)) + outcome.answer).bytes(), 0};
+    }
     default:
         return {exception(function, ex::IllegalFunction), 0};
     }

@@ -5,6 +5,7 @@
 #include "simbus.h"
 #include "simgear.h"
 #include "simtiming.h"
+#include "simupgrade.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -91,6 +92,9 @@ namespace gatewayflag = protocol::gatewayflag;
 // commands are sent twice on the bus by the gateway. A query of a short address that two gear
 // hold meets two backward frames, a framing error, and is answered as a gear that did not answer.
 //
+// Functions 0x70..0x73: a firmware upgrade (SimUpgrade). After the reset into a new image the
+// gateway is silent for SimUpgrade::kRestartMs and then reports the new image's version.
+//
 // Exception answers (function | 0x80, code): 1 unknown function, 2 unknown register or a
 // register that cannot be read or written that way (reading a group, for example), 3 a bad
 // value, count or frame length, 4 the addressed gear is not on the bus or does not answer
@@ -172,6 +176,9 @@ public:
     SimBus &bus() { return m_bus; }
     const SimBus &bus() const { return m_bus; }
 
+    // The firmware upgrade in progress, if any.
+    const SimUpgrade &upgrade() const { return m_upgrade; }
+
     // Addressing the bus (register 0x50EA). Bus frames take their DALI time divided by the
     // speed-up (1: real time).
     bool isScanning() const { return m_scan.has_value(); }
@@ -237,6 +244,7 @@ private:
     uint8_t m_weekday = 1;
     ClockBytes m_clockStaged{};
     SimTiming m_timing;
+    SimUpgrade m_upgrade;
     int m_clockSpeed = 1;
     SimBus m_bus;
     std::optional<BusScan> m_scan;

@@ -38,7 +38,12 @@ int main(int argc, char *argv[])
     parser.setApplicationDescription(
         QCoreApplication::translate("GatewaySim", "Simulates a line of DALI gateways and their gear on a "
                                                   "pseudo-terminal. The first line of the output is the device path.\n"
-                                                  "Commands on the standard input act on the line:\n")
+                                                  "The gateways take firmware upgrades for their model; an image that "
+                                                  "begins with VER= and one to three digits (1..255) gives the gateway "
+                                                  "that version, any other image counts its version up by one.
+"
+                                                  "Commands on the standard input act on the line:
+")
         + ConsoleCommand::help());
     parser.addHelpOption();
     parser.addVersionOption();

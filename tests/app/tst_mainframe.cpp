@@ -173,6 +173,7 @@ private slots:
     void dimmingWindowsFromTreeAndList();
     void extendedGroupFromTheTree();
     void scanSettingWithoutFinder();
+    void upgradeWindowFromTheToolsMenu();
     void messageBoxClosedWithoutAnswer_data();
     void messageBoxClosedWithoutAnswer();
     void windowsInBothLanguages_data();
@@ -455,7 +456,7 @@ void TestMainFrame::menus_data()
         << QStringLiteral("&Tools")
         << QStringList{QStringLiteral("&Scan Setting"), QStringLiteral("&Add Gateway..."), QStringLiteral("Open Port"),
                        QStringLiteral("Close Port"), QStringLiteral("&Port Setting..."), QStringLiteral("Upgrade firmware")}
-        << QStringList{QStringLiteral("Open Port"), QStringLiteral("Upgrade firmware")}
+        << QStringList{QStringLiteral("Open Port")}
         << QStringList{};
     QTest::newRow("&View")
         << QStringLiteral("&View")
@@ -1199,6 +1200,28 @@ void TestMainFrame::scanSettingWithoutFinder()
     QVERIFY2(m_prompter.texts().first().startsWith(QStringLiteral("The network finder tool cannot be started: ")),
              qPrintable(m_prompter.texts().first()));
     QVERIFY(m_core->log().entries().last().contains(m_prompter.texts().first()));
+}
+
+// The upgrade window opens modal from the Tools menu and keeps the background poll out of its way
+// while it is open.
+void TestMainFrame::upgradeWindowFromTheToolsMenu()
+{
+    makeProject(QStringLiteral("app/hall/db.ctt"));
+    createWindow();
+    runStartUp();
+    QVERIFY(m_core->poll().isEnabled());
+    QString title;
+    bool pollEnabled = true;
+    whenModal([&](QDialog *dialog) {
+        title = dialog->windowTitle();
+        pollEnabled = m_core->poll().isEnabled();
+        dialog->findChild<QPushButton *>(QStringLiteral("cancelButton"))->click();
+    });
+    action(QStringLiteral("Upgrade firmware"))->trigger();
+    QCOMPARE(title, QStringLiteral("Update firmware"));
+    QVERIFY(!pollEnabled);
+    QVERIFY(m_core->poll().isEnabled());
+    QVERIFY(!QApplication::activeModalWidget());
 }
 
 void TestMainFrame::messageBoxClosedWithoutAnswer_data()

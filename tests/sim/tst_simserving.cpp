@@ -58,7 +58,8 @@ void TestSimServing::assembler_data()
     const QByteArray read = frame("014350f80002");
     const QByteArray write = frame("014605000005");
     const QByteArray several = frame("0150050c00020400640065");
-    const QByteArray upgrade = frame("017001020304");
+    const QByteArray unknown = frame("011001020304");
+    const QByteArray block = frame("017123000020" + QByteArray(64, '5'));
 
     QTest::newRow("0x43 in one piece") << QList<Chunk>{{read, 0}} << QList<QByteArray>{read} << 0;
     QTest::newRow("0x43 then 0x46 in one piece") << QList<Chunk>{{read + write, 0}}
@@ -73,8 +74,13 @@ void TestSimServing::assembler_data()
     QTest::newRow("garbage, a gap, then a request")
         << QList<Chunk>{{QByteArray::fromHex("ff0143"), 0}, {read, 50}}
         << QList<QByteArray>{QByteArray::fromHex("ff0143"), read} << 0;
-    QTest::newRow("unknown length ends with the gap") << QList<Chunk>{{upgrade, 0}, {read, 20}}
-                                                      << QList<QByteArray>{upgrade, read} << 0;
+    QTest::newRow("unknown length ends with the gap") << QList<Chunk>{{unknown, 0}, {read, 20}}
+                                                      << QList<QByteArray>{unknown, read} << 0;
+    // An upgrade request ends after its byte count and the checksum: no gap to wait for.
+    QTest::newRow("0x71 by its byte count") << QList<Chunk>{{block.left(2), 0}, {block.mid(2) + read, 1}}
+                                            << QList<QByteArray>{block, read} << 0;
+    QTest::newRow("0x73 with byte count 0") << QList<Chunk>{{frame("017300") + read, 0}}
+                                            << QList<QByteArray>{frame("017300"), read} << 0;
 }
 
 void TestSimServing::assembler()
@@ -100,10 +106,10 @@ void TestSimServing::overlongGarbageIsDropped()
     QVERIFY(!assembler.hasPartial());
     QCOMPARE(int(assembler.droppedBytes()), 200);
     // Before the gap nothing is decided about a request of unknown length.
-    const QByteArray upgrade = frame("017001020304");
-    QVERIFY(assembler.feed(upgrade, 100).isEmpty());
+    const QByteArray unknown = frame("011001020304");
+    QVERIFY(assembler.feed(unknown, 100).isEmpty());
     QVERIFY(assembler.idle(100 + kGapMs - 1).isEmpty());
-    QCOMPARE(assembler.idle(100 + kGapMs), QList<QByteArray>{upgrade});
+    QCOMPARE(assembler.idle(100 + kGapMs), QList<QByteArray>{unknown});
 }
 
 void TestSimServing::lineTiming_data()
