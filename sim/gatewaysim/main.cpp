@@ -40,10 +40,8 @@ int main(int argc, char *argv[])
                                                   "pseudo-terminal. The first line of the output is the device path.\n"
                                                   "The gateways take firmware upgrades for their model; an image that "
                                                   "begins with VER= and one to three digits (1..255) gives the gateway "
-                                                  "that version, any other image counts its version up by one.
-"
-                                                  "Commands on the standard input act on the line:
-")
+                                                  "that version, any other image counts its version up by one.\n"
+                                                  "Commands on the standard input act on the line:\n")
         + ConsoleCommand::help());
     parser.addHelpOption();
     parser.addVersionOption();
