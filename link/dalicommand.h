@@ -184,6 +184,7 @@ inline constexpr uint8_t BroadcastArcPower = 0xFE;
 inline constexpr uint8_t BroadcastUnaddressedCommand = 0xFD;
 }  // namespace frameaddress
 
+inline constexpr uint8_t kYes = 0xFF;        // the backward frame of a YES (IEC 62386-102)
 inline constexpr uint8_t kMask = 255;        // "no value": scene not set, level not given
 inline constexpr uint8_t kMaxArcLevel = 254;
 

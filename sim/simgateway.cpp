@@ -830,8 +830,9 @@ bool SimGateway::readInputDevice(int shortAddress, int firstItem, int count, std
                                  int &busFrames)
 {
     // An input device (a sensor, a key panel) at the address answers the queries of its identity
-    // on the bus as gear do: its device type and random address, so that a scan that finds it
-    // reads it. It has no gear variables; any other item stays unanswered.
+    // and presence on the bus as gear do: its device type and random address, so that a scan that
+    // finds it reads it, and presence, status and level, so that the status poll finds it well.
+    // It has no gear variables; any other item stays unanswered.
     if (!m_bus.findInputDevice(shortAddress))
         return false;
     const uint8_t address = dali::frameaddress::shortAddress(shortAddress, true);
@@ -842,16 +843,20 @@ bool SimGateway::readInputDevice(int shortAddress, int firstItem, int count, std
     };
     for (int k = 0; k < count; ++k) {
         const int item = firstItem + kRegisterWidth * k;
-        std::optional<uint8_t> high, low;
-        if (item == item::DeviceType) {
-            high = 0;
-            low = ask(dali::cmd::QueryDeviceType);
-        } else if (item == item::RandomAddress) {
+        std::optional<uint8_t> high = 0, low;
+        if (item == item::RandomAddress) {
             high = ask(dali::cmd::QueryRandomAddressL);
             low = ask(dali::cmd::QueryRandomAddressM);
         } else if (item == item::RandomAddress + 2) {
-            high = 0;
             low = ask(dali::cmd::QueryRandomAddressH);
+        } else if (item == item::DeviceType) {
+            low = ask(dali::cmd::QueryDeviceType);
+        } else if (item == item::Presence) {
+            low = ask(dali::cmd::QueryControlGearPresent);
+        } else if (item == item::StatusLevel) {
+            low = ask(dali::cmd::QueryStatus);
+        } else if (item == item::ActualLevel) {
+            low = ask(dali::cmd::QueryActualLevel);
         }
         if (!high || !low)
             return false;

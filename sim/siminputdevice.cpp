@@ -214,6 +214,12 @@ std::optional<uint8_t> SimInputDevice::command(uint8_t opcode, bool enabled)
         return m_dtr[2];
     case dali::cmd::QueryDeviceType:
         return m_type;
+    // It is there and well, and puts out no light: the answers of the status poll's queries.
+    case dali::cmd::QueryControlGearPresent:
+        return dali::kYes;
+    case dali::cmd::QueryStatus:
+    case dali::cmd::QueryActualLevel:
+        return 0;
     // The random address it was given when it was made, so that a scan that finds it at its
     // short address reads it like any gear's.
     case dali::cmd::QueryRandomAddressH:

@@ -87,6 +87,8 @@ private slots:
     void measurementChangesOverTime();
     void gatewayFrameRegisterWithControlByte();
     void installationDeclaresInputDevices();
+    void gatewayReadsAnInputDeviceLikeGear_data();
+    void gatewayReadsAnInputDeviceLikeGear();
     void keyPressSendsItsAction_data();
     void keyPressSendsItsAction();
     void heldKeyRepeatsOverTime();
@@ -317,6 +319,29 @@ void TestSimInputDevice::installationDeclaresInputDevices()
     QCOMPARE(panel.keyKind(), SimInputDevice::KeyKind::LcdDimmingPanel);
     QCOMPARE(gw.bus().findInputDevice(42), nullptr);
     QCOMPARE(gw.bus().findInputDevice(43)->keyCount(), 8);
+}
+
+void TestSimInputDevice::gatewayReadsAnInputDeviceLikeGear_data()
+{
+    // Register reads of the sensor at 40 (0x28): what a scan and the status poll ask.
+    QTest::addColumn<QByteArray>("request");
+    QTest::addColumn<QByteArray>("answer");
+    QTest::newRow("device type 28 42") << QByteArray("014328420001") << QByteArray("01430200e8");
+    QTest::newRow("random address 28 4E x2") << QByteArray("0143284e0002") << QByteArray("014304285a00e8");
+    QTest::newRow("present 28 40") << QByteArray("014328400001") << QByteArray("01430200ff");
+    QTest::newRow("status and level 28 4A x2") << QByteArray("0143284a0002") << QByteArray("014304" "0000" "0000");
+    QTest::newRow("no variables: max level 28 2E") << QByteArray("0143282e0001") << QByteArray("01c304");
+    QTest::newRow("nobody at 41") << QByteArray("014329420001") << QByteArray("01c304");
+}
+
+void TestSimInputDevice::gatewayReadsAnInputDeviceLikeGear()
+{
+    QFETCH(QByteArray, request);
+    QFETCH(QByteArray, answer);
+    SimLine line;
+    line.addGateway(SimGateway(1)).bus().addInputDevice(SimInputDevice(SimInputDevice::kSensor, kSensorAt));
+    const QByteArray a = line.handleRequest(Frame::withChecksum(QByteArray::fromHex(request)).bytes());
+    QCOMPARE(a.first(a.size() - 2).toHex(), answer);
 }
 
 namespace {
