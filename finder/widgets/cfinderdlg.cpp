@@ -1,0 +1,216 @@
+#include "cfinderdlg.h"
+
+#include "csettingdlg.h"
+#include "cunitupdatedlg.h"
+#include "finderprompter.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace tessaro {
+
+namespace {
+
+// The two status pictures: the network port open (a green light) or not (a red one, crossed).
+QPixmap statusPicture(bool open)
+{
+    constexpr int kSize = 16;
+    QPixmap pixmap(kSize, kSize);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor(0x40, 0x40, 0x40), 1));
+    painter.setBrush(open ? QColor(0x2E, 0xB8, 0x4B) : QColor(0xD0, 0x30, 0x30));
+    painter.drawEllipse(QRectF(1.5, 1.5, kSize - 3, kSize - 3));
+    if (!open) {
+        painter.setPen(QPen(Qt::white, 2));
+        painter.drawLine(QPointF(5, 5), QPointF(kSize - 5, kSize - 5));
+        painter.drawLine(QPointF(kSize - 5, 5), QPointF(5, kSize - 5));
+    }
+    return pixmap;
+}
+
+}  // namespace
+
+CFinderDlg::CFinderDlg(const Context &context, QWidget *parent)
+    : QDialog(parent), m_context(context),
+      m_finder(context.port, context.prompter, context.prescan, context.files)
+{
+    setWindowTitle(QStringLiteral("Tessaro"));
+    setWindowFlag(Qt::WindowMinMaxButtonsHint, true);
+    setSizeGripEnabled(true);
+
+    m_scan = new QPushButton(tr("Scan"), this);
+    m_setting = new QPushButton(tr("Setting"), this);
+    m_update = new QPushButton(tr("Update"), this);
+    m_exit = new QPushButton(tr("Exit"), this);
+    for (QPushButton *b : {m_scan, m_setting, m_update, m_exit})
+        b->setAutoDefault(false);
+    m_scan->setObjectName(QStringLiteral("scan"));
+    m_setting->setObjectName(QStringLiteral("setting"));
+    m_update->setObjectName(QStringLiteral("update"));
+    m_exit->setObjectName(QStringLiteral("exit"));
+
+    auto *scanLabel = new QLabel(tr("Specify scan IP"), this);
+    m_scanAddress = new QLineEdit(QStringLiteral("255.255.255.255"), this);
+    m_scanAddress->setObjectName(QStringLiteral("scanAddress"));
+    const QString octet = QStringLiteral("(25[0-5]|2[0-4][0-9]|1?[0-9]?[0-9])");
+    m_scanAddress->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("%1(\\.%1){3}").arg(octet)), m_scanAddress));
+    m_scanAddress->setMinimumWidth(m_scanAddress->fontMetrics().horizontalAdvance(QStringLiteral("255.255.255.255  ")) + 8);
+    scanLabel->setBuddy(m_scanAddress);
+
+    m_found = new QLabel(this);
+    m_localPort = new QLabel(withNumber(tr("Port:%d"), m_finder.localPort()), this);
+    auto *version = new QLabel(versionText(), this);
+    m_status = new QLabel(this);
+    m_status->setPixmap(statusPicture(m_finder.isOpen()));
+    m_status->setToolTip(m_finder.isOpen() ? tr("The network port is open.")
+                                           : tr("The network port could not be opened: scans are not possible."));
+    m_found->setObjectName(QStringLiteral("found"));
+    m_localPort->setObjectName(QStringLiteral("localPort"));
+    m_status->setObjectName(QStringLiteral("status"));
+    showCount();
+
+    m_list = new QTableWidget(0, UnitFinder::ColumnCount, this);
+    m_list->setObjectName(QStringLiteral("units"));
+    QStringList headers;
+    for (int c = 0; c < UnitFinder::ColumnCount; ++c)
+        headers << QCoreApplication::translate("Tessaro", UnitFinder::column(c).header);
+    m_list->setHorizontalHeaderLabels(headers);
+    for (int c = 0; c < UnitFinder::ColumnCount; ++c) {
+        const int width = UnitFinder::column(c).width;
+        if (width == 0)
+            m_list->setColumnHidden(c, true);
+        else
+            m_list->setColumnWidth(c, width);
+    }
+    m_list->horizontalHeader()->setStretchLastSection(true);
+    m_list->verticalHeader()->hide();
+    m_list->setShowGrid(true);
+    m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_list->setWordWrap(false);
+    m_list->viewport()->installEventFilter(this);
+
+    auto *top = new QHBoxLayout;
+    for (QPushButton *b : {m_scan, m_setting, m_update, m_exit})
+        top->addWidget(b);
+    top->addSpacing(12);
+    top->addWidget(scanLabel);
+    top->addWidget(m_scanAddress);
+    top->addStretch();
+    top->addWidget(m_found);
+    top->addSpacing(8);
+    top->addWidget(m_localPort);
+    top->addSpacing(8);
+    top->addWidget(version);
+    top->addWidget(m_status);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(m_list, 1);
+
+    int listWidth = 2 * m_list->frameWidth();
+    for (int c = 0; c < UnitFinder::ColumnCount; ++c)
+        listWidth += UnitFinder::column(c).width;
+    resize(qMax(listWidth + 2 * layout->contentsMargins().left(), sizeHint().width()), 420);
+
+    connect(m_scan, &QPushButton::clicked, this, &CFinderDlg::scan);
+    connect(m_setting, &QPushButton::clicked, this, &CFinderDlg::openSetting);
+    connect(m_update, &QPushButton::clicked, this, &CFinderDlg::openUpdate);
+    connect(m_exit, &QPushButton::clicked, this, &QDialog::accept);
+    connect(m_list, &QTableWidget::itemSelectionChanged, this, [this] {
+        const QList<QTableWidgetItem *> selected = m_list->selectedItems();
+        if (!selected.isEmpty())
+            m_finder.select(selected.first()->row());
+    });
+    connect(&m_finder, &UnitFinder::listCleared, this, &CFinderDlg::clearRows);
+    connect(&m_finder, &UnitFinder::unitAdded, this, &CFinderDlg::addRow);
+}
+
+CFinderDlg::~CFinderDlg()
+{
+    delete m_child;
+}
+
+void CFinderDlg::scan()
+{
+    const std::optional<Ipv4> target = parseDotted(m_scanAddress->text());
+    if (!target) {
+        m_context.prompter.warn(UnitFinder::tr("\"%1\" needs an IP address such as 192.168.1.20.")
+                                    .arg(tr("Specify scan IP")));
+        return;
+    }
+    m_finder.scan(*target);
+}
+
+void CFinderDlg::clearRows()
+{
+    m_list->clearSelection();
+    m_list->setRowCount(0);
+    showCount();
+}
+
+void CFinderDlg::addRow(int row)
+{
+    m_list->insertRow(row);
+    const QStringList texts = m_finder.rowTexts(row);
+    for (int c = 0; c < texts.size(); ++c)
+        m_list->setItem(row, c, new QTableWidgetItem(texts.at(c)));
+    m_list->scrollToItem(m_list->item(row, UnitFinder::NetName));
+    showCount();
+}
+
+void CFinderDlg::showCount()
+{
+    m_found->setText(withNumber(tr("Find:%d"), m_finder.count()));
+}
+
+bool CFinderDlg::eventFilter(QObject *watched, QEvent *event)
+{
+    // A double click anywhere in the list, on a row or not, opens the marked row's settings.
+    if (watched == m_list->viewport() && event->type() == QEvent::MouseButtonDblClick) {
+        openSetting();
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+CSettingDlg *CFinderDlg::openSetting()
+{
+    const int row = m_finder.requireMarkedRow();
+    if (row < 0)
+        return nullptr;
+    auto *dialog = new CSettingDlg(m_finder, row, this);
+    m_child = dialog;
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowModality(Qt::ApplicationModal);
+    dialog->show();
+    return dialog;
+}
+
+CUnitUpdateDlg *CFinderDlg::openUpdate()
+{
+    const int row = m_finder.requireMarkedRow();
+    if (row < 0)
+        return nullptr;
+    auto *dialog = new CUnitUpdateDlg(m_finder, m_context.prompter, m_context.clock, row, this);
+    m_child = dialog;
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowModality(Qt::ApplicationModal);
+    dialog->show();
+    return dialog;
+}
+
+}  // namespace tessaro
