@@ -13,6 +13,9 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QScreen>
+#include <QStyle>
+#include <algorithm>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -88,13 +91,9 @@ CFinderDlg::CFinderDlg(const Context &context, QWidget *parent)
         headers << QCoreApplication::translate("Tessaro", UnitFinder::column(c).header);
     m_list->setHorizontalHeaderLabels(headers);
     for (int c = 0; c < UnitFinder::ColumnCount; ++c) {
-        const int width = UnitFinder::column(c).width;
-        if (width == 0)
+        if (UnitFinder::column(c).width == 0)
             m_list->setColumnHidden(c, true);
-        else
-            m_list->setColumnWidth(c, width);
     }
-    m_list->horizontalHeader()->setStretchLastSection(true);
     m_list->verticalHeader()->hide();
     m_list->setShowGrid(true);
     m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -121,10 +120,22 @@ CFinderDlg::CFinderDlg(const Context &context, QWidget *parent)
     layout->addLayout(top);
     layout->addWidget(m_list, 1);
 
-    int listWidth = 2 * m_list->frameWidth();
-    for (int c = 0; c < UnitFinder::ColumnCount; ++c)
-        listWidth += UnitFinder::column(c).width;
-    resize(qMax(listWidth + 2 * layout->contentsMargins().left(), sizeHint().width()), 420);
+    // Each column as wide as given, or as its header or a typical value needs (in Chinese too),
+    // and the window as wide as the columns: nothing is cut off before the first scan.
+    const QString samples[UnitFinder::ColumnCount] = {
+        QStringLiteral("ABCDEFGHIJKLMNOP"), QStringLiteral("001A2B3C4D5E"), QStringLiteral("255.255.255.255"),
+        QStringLiteral("65535"), QString(), QStringLiteral("65535"), QStringLiteral("255.255.255.255"),
+        QStringLiteral("255.255.255.255"), QString(), QStringLiteral("255"),
+        QCoreApplication::translate("Tessaro", "unknown-MODEL")};
+    const QFontMetrics metrics = m_list->fontMetrics();
+    for (int c = 0; c < UnitFinder::ColumnCount; ++c) {
+        if (!m_list->isColumnHidden(c))
+            m_baseWidths[c] = std::max({UnitFinder::column(c).width, m_list->horizontalHeader()->sectionSizeHint(c) + 4,
+                                        metrics.horizontalAdvance(samples[c]) + 12});
+    }
+    fitColumns();
+    const QMargins margins = layout->contentsMargins();
+    resize(qMax(listWidth() + margins.left() + margins.right(), sizeHint().width()), 420);
 
     connect(m_scan, &QPushButton::clicked, this, &CFinderDlg::scan);
     connect(m_setting, &QPushButton::clicked, this, &CFinderDlg::openSetting);
@@ -169,7 +180,36 @@ void CFinderDlg::addRow(int row)
     for (int c = 0; c < texts.size(); ++c)
         m_list->setItem(row, c, new QTableWidgetItem(texts.at(c)));
     m_list->scrollToItem(m_list->item(row, UnitFinder::NetName));
+    fitColumns();
+    // A wider value than expected widens the window rather than hiding a column, as far as the
+    // screen allows.
+    const int missing = listWidth() - m_list->width();
+    if (missing > 0 && !isMaximized() && !isFullScreen()) {
+        const QScreen *display = screen();
+        const int room = display ? display->availableGeometry().width() - frameGeometry().width() : missing;
+        resize(width() + qMin(missing, qMax(0, room)), height());
+    }
     showCount();
+}
+
+int CFinderDlg::listWidth() const
+{
+    int width = 2 * m_list->frameWidth() + m_list->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    for (int c = 0; c < UnitFinder::ColumnCount; ++c)
+        if (!m_list->isColumnHidden(c))
+            width += m_list->columnWidth(c);
+    return width;
+}
+
+void CFinderDlg::fitColumns()
+{
+    // The base widths, or wider where a cell needs it.
+    for (int c = 0; c < UnitFinder::ColumnCount; ++c) {
+        if (m_list->isColumnHidden(c))
+            continue;
+        m_list->resizeColumnToContents(c);
+        m_list->setColumnWidth(c, qMax(m_baseWidths[c], m_list->columnWidth(c) + 4));
+    }
 }
 
 void CFinderDlg::showCount()

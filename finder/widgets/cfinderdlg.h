@@ -4,6 +4,7 @@
 
 #include <QDialog>
 #include <QPointer>
+#include <array>
 
 class QLabel;
 class QLineEdit;
@@ -50,6 +51,9 @@ private:
     void addRow(int row);
     void clearRows();
     void showCount();
+    void fitColumns();
+    // The list's width with every column in view.
+    int listWidth() const;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
     Context m_context;
@@ -63,6 +67,7 @@ private:
     QLabel *m_localPort;
     QLabel *m_status;
     QTableWidget *m_list;
+    std::array<int, UnitFinder::ColumnCount> m_baseWidths{};
     QPointer<QDialog> m_child;
 };
 
