@@ -4,3 +4,10 @@ if(TARGET unit-sim)
   target_compile_definitions(tst_unitsimfinder PRIVATE UNIT_SIM_PATH="$<TARGET_FILE:unit-sim>")
   add_dependencies(tst_unitsimfinder unit-sim)
 endif()
+if(TARGET unit-sim AND TARGET lumaro_finder_widgets)
+  lumaro_add_test(tst_tessarowindow SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_tessarowindow.cpp LIBS lumaro_finder_widgets)
+  target_compile_definitions(tst_tessarowindow PRIVATE
+    UNIT_SIM_PATH="$<TARGET_FILE:unit-sim>"
+    LUMARO_SOURCE_DIR_PATH="${CMAKE_SOURCE_DIR}")
+  add_dependencies(tst_tessarowindow unit-sim)
+endif()
