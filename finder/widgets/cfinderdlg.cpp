@@ -152,7 +152,9 @@ CFinderDlg::CFinderDlg(const Context &context, QWidget *parent)
 
 CFinderDlg::~CFinderDlg()
 {
-    delete m_child;
+    // The setting and upgrade windows use the finder, which goes before QWidget deletes its
+    // children: they go first, a closed one still waiting for its deferred delete included.
+    qDeleteAll(findChildren<QDialog *>(Qt::FindDirectChildrenOnly));
 }
 
 void CFinderDlg::scan()
@@ -233,7 +235,6 @@ CSettingDlg *CFinderDlg::openSetting()
     if (row < 0)
         return nullptr;
     auto *dialog = new CSettingDlg(m_finder, row, this);
-    m_child = dialog;
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setWindowModality(Qt::ApplicationModal);
     dialog->show();
@@ -246,7 +247,6 @@ CUnitUpdateDlg *CFinderDlg::openUpdate()
     if (row < 0)
         return nullptr;
     auto *dialog = new CUnitUpdateDlg(m_finder, m_context.prompter, m_context.clock, row, this);
-    m_child = dialog;
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setWindowModality(Qt::ApplicationModal);
     dialog->show();

@@ -3,7 +3,6 @@
 #include "unitfinder.h"
 
 #include <QDialog>
-#include <QPointer>
 #include <array>
 
 class QLabel;
@@ -68,7 +67,6 @@ private:
     QLabel *m_status;
     QTableWidget *m_list;
     std::array<int, UnitFinder::ColumnCount> m_baseWidths{};
-    QPointer<QDialog> m_child;
 };
 
 }  // namespace tessaro
