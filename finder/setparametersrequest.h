@@ -9,7 +9,7 @@ namespace tessaro {
 
 // The 45-byte request that changes a unit's network parameters. The unit does not answer it.
 //
-// Layout: 0x65, MAC (6), flag (0x5A when the MAC is being changed, else 0x00), PC software IP (4),
+// Layout: 0x65, MAC (6), flag (0x5A when the MAC is being changed, else 0x00), Nexalu IP (4),
 // Modbus ID (2, little-endian), the unit's new IP (4), its new port (2, little-endian), default
 // gateway (4), 0x00, network name (16, zero-padded), subnet mask (4). The addresses go last octet
 // first, the reverse of the discovery answer: a.b.c.d is sent as d, c, b, a.
@@ -21,7 +21,7 @@ struct SetParametersRequest {
     // The unit's current MAC for a normal set, the new one when the MAC is being changed.
     MacAddress mac{};
     bool changeMac = false;
-    Ipv4 softwareIp = 0;
+    Ipv4 softwareIp = 0;   // the Nexalu PC software's
     quint16 modbusId = 0;
     Ipv4 ip = 0;
     quint16 port = 0;

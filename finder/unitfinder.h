@@ -17,7 +17,7 @@ class FinderFiles;
 class PrescanRunner;
 class FinderPrompter;
 
-// The finder's side of the units' protocol, owned by the main window: it scans for units and
+// The finder's side of the protocol of the Portavo units, owned by the main window: it scans for units and
 // lists them in the order their answers arrive, keeps the marked row, sends the set-parameters
 // request, and carries the upgrade datagrams of the upgrade window. Every answer is read as an
 // answer to the kind of request sent last, and only answers from the units' port count.

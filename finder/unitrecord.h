@@ -16,10 +16,10 @@ QString macText(const MacAddress &mac);
 // The inverse: twelve hexadecimal digits read in pairs, left to right; anything else is refused.
 std::optional<MacAddress> parseMacText(QStringView text);
 
-// One Ethernet interface unit as its discovery answer describes it.
+// One Ethernet interface unit (a Portavo unit) as its discovery answer describes it.
 //
 // Answer layout (at least kAnswerSize bytes, extra bytes ignored): MAC (6), firmware version (1),
-// the served PC software's IP (4, first octet first), Modbus ID (2, little-endian), the unit's IP
+// the IP of the Nexalu PC software it serves (4, first octet first), Modbus ID (2, little-endian), the unit's IP
 // (4), its port (2, little-endian), default gateway (4), device type (1), network name (16, text
 // up to the first zero byte), subnet mask (4), four unused bytes.
 struct UnitRecord {
@@ -28,7 +28,7 @@ struct UnitRecord {
 
     MacAddress mac{};
     quint8 version = 0;
-    Ipv4 softwareIp = 0;
+    Ipv4 softwareIp = 0;   // the Nexalu PC software's
     quint16 modbusId = 0;
     Ipv4 ip = 0;
     quint16 port = 0;
