@@ -1,5 +1,7 @@
 #include "findertool.h"
 
+#include "finderchannel.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -25,12 +27,12 @@ FinderTool::~FinderTool()
 
 QString FinderTool::serverName()
 {
-    return QStringLiteral("tessaro-") + qEnvironmentVariable("USER", QStringLiteral("user"));
+    return tessaro::channel::serverName();
 }
 
 QString FinderTool::programName()
 {
-    return QStringLiteral("tessaro");
+    return tessaro::channel::programName();
 }
 
 QString FinderTool::program() const
@@ -55,7 +57,7 @@ bool FinderTool::tell(const QByteArray &line)
 
 void FinderTool::showOrStart()
 {
-    if (tell("raise") || isStarted())
+    if (tell(tessaro::channel::kRaise) || isStarted())
         return;
     const QString path = program();
     if (!QFileInfo(path).isExecutable()) {
@@ -70,7 +72,7 @@ void FinderTool::showOrStart()
 
 void FinderTool::closeRunning()
 {
-    if (!tell("close") && isStarted())
+    if (!tell(tessaro::channel::kClose) && isStarted())
         m_process.terminate();
 }
 

@@ -8,6 +8,11 @@
 #include <QTest>
 #include <QXmlStreamReader>
 
+// The translation file under i18n/ and the sources it serves; Tessaro's test sets its own.
+#ifndef LUMARO_TS_FILE
+#define LUMARO_TS_FILE "lumaro_zh_CN.ts"
+#endif
+
 class TestTranslations : public QObject
 {
     Q_OBJECT
@@ -19,8 +24,8 @@ void TestTranslations::everyTextHasChinese()
 {
     const QDir source(QStringLiteral(LUMARO_SOURCE_DIR_PATH));
     QTemporaryDir tmp;
-    const QString ts = tmp.filePath(QStringLiteral("lumaro_zh_CN.ts"));
-    QVERIFY(QFile::copy(source.filePath(QStringLiteral("i18n/lumaro_zh_CN.ts")), ts));
+    const QString ts = tmp.filePath(QStringLiteral(LUMARO_TS_FILE));
+    QVERIFY(QFile::copy(source.filePath(QStringLiteral("i18n/" LUMARO_TS_FILE)), ts));
     QFile::setPermissions(ts, QFile::ReadOwner | QFile::WriteOwner);
 
     QStringList args;
