@@ -41,6 +41,7 @@
 #include "statuspoll.h"
 #include "tickdriver.h"
 
+#include "benchline.h"
 #include "benchsupport.h"
 
 #include <QApplication>
@@ -71,7 +72,6 @@ bool waitFor(const std::function<bool()> &done, int limitMs)
 constexpr int kGateway = 1;
 constexpr int kGear = 64;
 constexpr int kBaud = 9600;
-constexpr int kBitsPerByte = 10;   // 8N1
 constexpr int kDefaultBusSpeedup = 100;
 constexpr int kStartLimitMs = 60000;
 constexpr int kScanLimitMs = 10 * 60 * 1000;
@@ -107,17 +107,6 @@ QByteArray project()
            "[M1]\r\nNAME=Floor 1\r\nLOCATION=\r\nMODEL=80\r\nVER=16\r\nSTATUS=0\r\nGATEIP=0\r\nGATEPORT=502\r\n";
 }
 
-class NullLog final : public LogSink
-{
-public:
-    void appendPending(const QString &text) override { m_pending += text; }
-    void writePending() override { m_pending.clear(); }
-    QString pending() const override { return m_pending; }
-
-private:
-    QString m_pending;
-};
-
 // Says Yes to the scan's questions and keeps every message, so that a red mark shows.
 class YesPrompter final : public Prompter
 {
@@ -130,29 +119,6 @@ public:
     }
     QStringList messages;
 };
-
-struct Exchange {
-    QByteArray request;
-    QByteArray answer;
-};
-
-// Requests ("<- ") and answers ("-> ") of gateway-sim's trace, in order.
-QList<Exchange> exchangesOf(const QByteArray &trace)
-{
-    QList<Exchange> list;
-    for (const QByteArray &line : trace.split('\n')) {
-        if (line.startsWith("<- "))
-            list.append({QByteArray::fromHex(line.mid(3)), {}});
-        else if (line.startsWith("-> ") && !list.isEmpty())
-            list.last().answer = QByteArray::fromHex(line.mid(3));
-    }
-    return list;
-}
-
-double lineMs(qsizetype bytes)
-{
-    return 1000.0 * double(bytes) * kBitsPerByte / kBaud;
-}
 
 int run(int busSpeedup)
 {
@@ -189,7 +155,7 @@ int run(int busSpeedup)
     const QString device = QString::fromLocal8Bit(gatewaySim.readLine().trimmed());
 
     // What the main window's core holds.
-    NullLog log;
+    bench::CountingLog log;
     YesPrompter prompter;
     SystemClock clock;
     SoftwareSettings settings;
@@ -258,8 +224,8 @@ int run(int busSpeedup)
     const bool done = !idle() && waitFor(idle, kReadLimitMs);
     const qint64 wallMs = wall.elapsed();
     // The last answers of the trace may still be on their way from gateway-sim's stderr.
-    waitFor([&] { return exchangesOf(trace.mid(traceBefore)).size() >= 2 + 3 * kGear; }, 5000);
-    const QList<Exchange> exchanges = exchangesOf(trace.mid(traceBefore));
+    waitFor([&] { return bench::exchangesOf(trace.mid(traceBefore)).size() >= 2 + 3 * kGear; }, 5000);
+    const QList<bench::Exchange> exchanges = bench::exchangesOf(trace.mid(traceBefore));
     link.close();
     stop(gatewaySim);
 
@@ -285,13 +251,13 @@ int run(int busSpeedup)
     qint64 turnaroundMs = 0;
     double roundingMs = 0;
     int busFrames = 0;
-    for (const Exchange &e : exchanges) {
+    for (const bench::Exchange &e : exchanges) {
         const sim::SimLine::Exchange replay = copy.exchange(e.request);
         if (replay.answer != e.answer)
             return failed(QStringLiteral("the copy of the line answers %1 with %2, gateway-sim with %3")
                               .arg(QString::fromLatin1(e.request.toHex(' ')), QString::fromLatin1(replay.answer.toHex(' ')),
                                    QString::fromLatin1(e.answer.toHex(' '))));
-        const double exact = lineMs(e.request.size() + e.answer.size());
+        const double exact = bench::lineMs(e.request.size() + e.answer.size(), kBaud);
         const int simulated = timing.answerDelayMs(int(e.request.size()), int(e.answer.size()), replay.busFrames, 0);
         bytesMs += exact;
         byteCount += e.request.size() + e.answer.size();

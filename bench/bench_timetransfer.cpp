@@ -36,6 +36,7 @@
 #include "tickdriver.h"
 #include "timingcodes.h"
 
+#include "benchline.h"
 #include "benchsupport.h"
 
 #include <QApplication>
@@ -63,7 +64,6 @@ constexpr int kGateways = 16;
 constexpr int kEntries = 64;
 constexpr int kRequestsPerGateway = kEntries + 2;   // the entries, the clock, timing on
 constexpr int kBaud = 9600;
-constexpr int kBitsPerByte = 10;   // 8N1
 constexpr int kStartLimitMs = 60000;
 constexpr int kRunLimitMs = 10 * 60 * 1000;
 constexpr double kTarget = 1.15;
@@ -111,55 +111,6 @@ QList<TimingEntry> table()
     return list;
 }
 
-class NullLog final : public LogSink
-{
-public:
-    void appendPending(const QString &text) override
-    {
-        m_pending += text;
-        failures += text.startsWith(QLatin1String("Failure")) || text.startsWith(QLatin1String("Time-out"));
-    }
-    void writePending() override { m_pending.clear(); }
-    QString pending() const override { return m_pending; }
-    int failures = 0;
-
-private:
-    QString m_pending;
-};
-
-class OkPrompter final : public Prompter
-{
-public:
-    Answer ask(Icon, Buttons buttons, const QString &text) override
-    {
-        messages << text;
-        return buttons == Buttons::YesNo ? Answer::Yes : Answer::Ok;
-    }
-    QStringList messages;
-};
-
-struct Exchange {
-    QByteArray request;
-    QByteArray answer;
-};
-
-QList<Exchange> exchangesOf(const QByteArray &trace)
-{
-    QList<Exchange> list;
-    for (const QByteArray &line : trace.split('\n')) {
-        if (line.startsWith("<- "))
-            list.append({QByteArray::fromHex(line.mid(3)), {}});
-        else if (line.startsWith("-> ") && !list.isEmpty())
-            list.last().answer = QByteArray::fromHex(line.mid(3));
-    }
-    return list;
-}
-
-double lineMs(qsizetype bytes)
-{
-    return 1000.0 * double(bytes) * kBitsPerByte / kBaud;
-}
-
 int run()
 {
     auto failed = [](const QString &message) {
@@ -191,8 +142,8 @@ int run()
         return failed(QStringLiteral("gateway-sim did not start"));
     const QString device = QString::fromLocal8Bit(gatewaySim.readLine().trimmed());
 
-    NullLog log;
-    OkPrompter prompter;
+    bench::CountingLog log;
+    bench::YesPrompter prompter;
     SystemClock clock;
     SoftwareSettings settings;
     ProjectStore store(dir.path());
@@ -243,8 +194,8 @@ int run()
     const bool done = waitFor([&] { return !logic.isRunning(); }, kRunLimitMs);
     const qint64 wallMs = wall.elapsed();
     const int expected = kGateways * kRequestsPerGateway;
-    waitFor([&] { return exchangesOf(trace.mid(traceBefore)).size() >= expected; }, 5000);
-    const QList<Exchange> exchanges = exchangesOf(trace.mid(traceBefore));
+    waitFor([&] { return bench::exchangesOf(trace.mid(traceBefore)).size() >= expected; }, 5000);
+    const QList<bench::Exchange> exchanges = bench::exchangesOf(trace.mid(traceBefore));
     link.close();
     stop(gatewaySim);
 
@@ -264,13 +215,13 @@ int run()
     qint64 turnaroundMs = 0;
     double roundingMs = 0;
     int busFrames = 0;
-    for (const Exchange &e : exchanges) {
+    for (const bench::Exchange &e : exchanges) {
         const sim::SimLine::Exchange replay = copy.exchange(e.request);
         if (replay.answer != e.answer || e.answer.isEmpty())
             return failed(QStringLiteral("the copy of the line answers %1 with %2, gateway-sim with %3")
                               .arg(QString::fromLatin1(e.request.toHex(' ')), QString::fromLatin1(replay.answer.toHex(' ')),
                                    QString::fromLatin1(e.answer.toHex(' '))));
-        const double exact = lineMs(e.request.size() + e.answer.size());
+        const double exact = bench::lineMs(e.request.size() + e.answer.size(), kBaud);
         bytesMs += exact;
         byteCount += e.request.size() + e.answer.size();
         turnaroundMs += timing.answerDelayMs(int(e.request.size()), int(e.answer.size()), replay.busFrames, 0);
