@@ -900,28 +900,28 @@ SimGateway::Reply SimGateway::readRegisters(uint16_t first, int count)
         if (m_scan)
             return {exception(function, ex::Busy), 0};
         const std::vector<SimGear *> gear = m_bus.holding(tgt);
-        if (gear.empty()) {
-            if (!readInputDevice(tgt, firstItem, count, values, busFrames))
-                return {exception(function, ex::GearNoAnswer), std::max(1, busFrames)};
-        }
-        for (int k = 0; k < count && !gear.empty(); ++k) {
-            const GearItem *it = items[size_t(k)];
-            busFrames += it->readFrames;
-            // Every gear holding the address hears the queries; two answers at once are a
-            // framing error, which the gateway cannot read.
-            std::optional<uint16_t> value;
-            int answers = 0;
-            for (SimGear *g : gear) {
-                const auto v = it->readSelected ? it->readSelected(*this, *g)
-                                                : it->read(*g, uint8_t(firstItem + kRegisterWidth * k));
-                if (v) {
-                    value = v;
-                    ++answers;
+        if (gear.empty() && !readInputDevice(tgt, firstItem, count, values, busFrames))
+            return {exception(function, ex::GearNoAnswer), std::max(1, busFrames)};
+        if (!gear.empty()) {
+            for (int k = 0; k < count; ++k) {
+                const GearItem *it = items[size_t(k)];
+                busFrames += it->readFrames;
+                // Every gear holding the address hears the queries; two answers at once are a
+                // framing error, which the gateway cannot read.
+                std::optional<uint16_t> value;
+                int answers = 0;
+                for (SimGear *g : gear) {
+                    const auto v = it->readSelected ? it->readSelected(*this, *g)
+                                                    : it->read(*g, uint8_t(firstItem + kRegisterWidth * k));
+                    if (v) {
+                        value = v;
+                        ++answers;
+                    }
                 }
+                if (answers != 1)
+                    return {exception(function, ex::GearNoAnswer), busFrames};
+                values.push_back(*value);
             }
-            if (answers != 1)
-                return {exception(function, ex::GearNoAnswer), busFrames};
-            values.push_back(*value);
         }
     }
 
