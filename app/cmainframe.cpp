@@ -26,6 +26,11 @@
 #include "timingtablefile.h"
 #include "cscanslave.h"
 #include "cupdatadlg.h"
+#include "cpreparent.h"
+#include "extendgroupprint.h"
+#include "gatewaylist.h"
+#include "gearlist.h"
+#include "printjob.h"
 #include "findertool.h"
 #include "prompter.h"
 #include "startuplog.h"
@@ -231,6 +236,8 @@ void CMainFrame::createActions()
     // Commands whose windows are not part of this build stay visibly disabled.
     for (QAction *a : {m_act.user, m_act.import, m_act.exportProject, m_act.print})
         a->setEnabled(false);
+    m_act.print->setEnabled(true);
+    connect(m_act.print, &QAction::triggered, this, &CMainFrame::printFrontView);
     m_act.closePort->setEnabled(false);
 
     for (QAction *a : {m_act.toolBar, m_act.deviceView, m_act.logView, m_act.statusBar, m_act.chinese, m_act.english})
@@ -466,6 +473,50 @@ void CMainFrame::openUpgrade()
 {
     CUpdataDlg dialog(m_context, this);
     dialog.exec();
+}
+
+void CMainFrame::printFrontView()
+{
+    PrintJob job = frontViewPrintJob();
+    if (!job.hasPrintData()) {
+        m_core.prompter().warn(PrintJob::noPrintDataText());
+        return;
+    }
+    CPreParent preview(std::move(job), m_core.prompter(), this);
+    preview.exec();
+}
+
+// The job of the view in front: its rows and the routine that draws its pages.
+PrintJob CMainFrame::frontViewPrintJob() const
+{
+    using Mode = PrintJob::ViewMode;
+    QWidget *front = m_views->currentWidget();
+    auto tableJob = [](Mode mode, TablePrint print) {
+        const int rows = print.rowCount();
+        const QString name = print.content().title;
+        return PrintJob(mode, rows, [print = std::move(print)](QPainter &p, int page, int pages, bool preview) {
+            print.drawPage(p, page, pages, preview);
+        }, name);
+    };
+    if (front == m_gearList)
+        return tableJob(Mode::GearList, m_gearList->logic().printout());
+    if (front == m_extendGroup) {
+        ExtendGroupPrint print(m_extendGroup->logic().printContent());
+        const int rows = int(print.content().members.size());
+        const QString name = print.content().title;
+        return PrintJob(Mode::ExtendGroup, rows, [print = std::move(print)](QPainter &p, int page, int, bool preview) {
+            print.drawPage(p, page, preview);
+        }, name);
+    }
+    if (front == m_timeControlFrame)
+        return tableJob(Mode::TimeControl, m_timeControlFrame->view()->logic().printout());
+    if (front == m_timeFrame) {
+        const QString id = m_timeFrame->view()->logic().tableId();
+        const QString label = m_tree->currentItem() && m_tree->currentItem()->text(0).endsWith(QStringLiteral("#") + id)
+                                  ? m_tree->currentItem()->text(0) : id;
+        return tableJob(Mode::Timing, m_timeFrame->view()->printout(label));
+    }
+    return tableJob(Mode::AllDevices, m_gatewayView->logic().printout());
 }
 
 void CMainFrame::openGatewayDialog(int editGateway)

@@ -28,6 +28,7 @@ class CProperties;
 class CGateProperties;
 class CScanSlave;
 class FinderTool;
+class PrintJob;
 
 // The main window: menus, toolbar, the status bar of six panes, the "DeviceView" and "LogView"
 // panes and the view area. It owns the timers that drive the link and the poll, runs the
@@ -100,6 +101,9 @@ private:
     void openRenameTable(const QString &tableId);
     void openSendTo();
     void openUpgrade();
+    // "Print ...": the view in front through the print preview, or "No print data!".
+    void printFrontView();
+    PrintJob frontViewPrintJob() const;
     // After the gear or scan dialogs: the gear list of that gateway, when it is the one shown.
     void refillGearList(int gateway);
     // The dimming window of a target: opened, or restored and minimised in turn.

@@ -1,6 +1,7 @@
 #include "ctsview.h"
 
 #include "caddtime.h"
+#include "clock.h"
 #include "devicecontext.h"
 #include "timetablemodel.h"
 
@@ -103,6 +104,20 @@ void CTSView::insert()
 void CTSView::deleteSelected()
 {
     m_logic.deleteRows(selectedRowList());
+}
+
+TablePrint CTSView::printout(const QString &title) const
+{
+    TablePrint::Content c;
+    c.title = title;
+    c.date = m_context.clock.now().toString(QStringLiteral("yyyy-MM-dd"));
+    c.columns = {translated(QT_TRANSLATE_NOOP("CTSView", "Name")), translated(QT_TRANSLATE_NOOP("CTSView", "Time")),
+                 translated(QT_TRANSLATE_NOOP("CTSView", "Gateway")), translated(QT_TRANSLATE_NOOP("CTSView", "Slave")),
+                 translated(QT_TRANSLATE_NOOP("CTSView", "Command"))};
+    c.widths = {70, 30, 30, 30, 107};
+    for (const TimingEntry &e : m_logic.entries())
+        c.rows.append({e.name, e.timeText, e.gatewayText, e.targetText, e.commandText});
+    return TablePrint(std::move(c));
 }
 
 QMenu *CTSView::createContextMenu(QWidget *parent)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tableprint.h"
 #include "timetable.h"
 
 #include <QTableView>
@@ -30,6 +31,9 @@ public:
     void edit();
     void deleteSelected();
     void insert();
+    // The printout of the shown table under the given title, dated today: one line per entry.
+    TablePrint printout(const QString &title) const;
+
     // The context menu "TimeTab".
     QMenu *createContextMenu(QWidget *parent);
 

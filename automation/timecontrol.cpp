@@ -92,6 +92,19 @@ QStringList TimeControl::dayTableNames() const
     return out;
 }
 
+TablePrint TimeControl::printout() const
+{
+    TablePrint::Content c;
+    c.title = translated(QT_TRANSLATE_NOOP("messageView", "Sequential for a week"));
+    c.date = m_clock.now().toString(QStringLiteral("yyyy-MM-dd"));
+    c.columns = {translated(QT_TRANSLATE_NOOP("messageView", "Week")),
+                 translated(QT_TRANSLATE_NOOP("messageView", "Select Time Tab"))};
+    c.widths = {100, 167};
+    for (int w = 0; w < kWeekdays; ++w)
+        c.rows.append({weekdayName(w), dayTableName(weekdayChoice(w))});
+    return TablePrint(std::move(c));
+}
+
 void TimeControl::setWeekdayChoice(int weekday, int table)
 {
     if (weekday >= 0 && weekday < kWeekdays && table >= 0 && table < kWeekdays)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "sequenceslot.h"
+#include "tableprint.h"
 #include "timecontrolqueue.h"
 #include "timingentry.h"
 
@@ -57,6 +58,9 @@ public:
     void updateClock();
     // The restore three seconds after the view is made is still to come.
     bool restorePending() const { return m_restoreIn > 0; }
+    // The printout: "Sequential for a week", one line per weekday with its chosen day table.
+    TablePrint printout() const;
+
     QString clockText() const { return m_clockText; }
     QString weekdayText() const { return m_weekdayText; }
     // Today's rows (read when the weekday changes) and the text above them.

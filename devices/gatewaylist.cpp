@@ -139,6 +139,17 @@ QList<QStringList> GatewayList::printRows() const
     return out;
 }
 
+TablePrint GatewayList::printout() const
+{
+    TablePrint::Content c;
+    c.title = printTitle();
+    c.date = m_ctx.clock.now().toString(QStringLiteral("yyyy-MM-dd"));
+    c.columns = printHeadings();
+    c.widths = {15, 45, 35, 20, 25, 25, 50, 52};
+    c.rows = printRows();
+    return TablePrint(std::move(c));
+}
+
 QString GatewayList::flagTexts(uint8_t flags)
 {
     static const struct {

@@ -2,6 +2,8 @@
 
 #include "requester.h"
 
+#include "tableprint.h"
+
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -92,6 +94,8 @@ public:
     static QString printTitle();
     static QStringList printHeadings();
     QList<QStringList> printRows() const;
+    // The printout's pages: the title, the headings, the rows and today's date.
+    TablePrint printout() const;
 
     int pollIndex() const { return m_pollIndex; }
     int pollDelay() const { return m_pollDelay; }

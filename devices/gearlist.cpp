@@ -234,6 +234,18 @@ GearList::PrintTable GearList::printTable() const
     return table;
 }
 
+TablePrint GearList::printout() const
+{
+    PrintTable table = printTable();
+    TablePrint::Content c;
+    c.title = table.heading;
+    c.date = table.date;
+    c.columns = table.columns;
+    c.widths = {15, 40, 35, 20, 45, 20, 40, 52};
+    c.rows = table.rows;
+    return TablePrint(std::move(c));
+}
+
 // ---- ticks ----
 
 int GearList::quietTicks() const

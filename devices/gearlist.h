@@ -4,6 +4,8 @@
 #include "gearlistcells.h"
 #include "requester.h"
 
+#include "tableprint.h"
+
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -89,6 +91,8 @@ public:
     bool isCommandRunning() const { return m_command != Command::None; }
 
     PrintTable printTable() const;
+    // The printout's pages, made of the print table.
+    TablePrint printout() const;
 
     void tick();
     // For a TickDriver: the ticks ahead that would only count down, and counting them at once.

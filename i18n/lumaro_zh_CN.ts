@@ -3136,6 +3136,18 @@ The change is kept in the list only.</source>
         <source>Insert</source>
         <translation>插入</translation>
     </message>
+    <message>
+        <source>Time</source>
+        <translation>时间</translation>
+    </message>
+    <message>
+        <source>Gateway</source>
+        <translation>网关</translation>
+    </message>
+    <message>
+        <source>Slave</source>
+        <translation>从机</translation>
+    </message>
 </context>
 <context>
     <name>CMyTimeChildFrm</name>
@@ -3916,6 +3928,18 @@ The change is kept in the list only.</source>
         <source>ReSend...</source>
         <translation>重发...</translation>
     </message>
+    <message>
+        <source>Sequential for a week</source>
+        <translation>一周时序表</translation>
+    </message>
+    <message>
+        <source>Week</source>
+        <translation>星期</translation>
+    </message>
+    <message>
+        <source>Select Time Tab</source>
+        <translation>选择时间表</translation>
+    </message>
 </context>
 <context>
     <name>CExtendGroup</name>
@@ -4403,6 +4427,69 @@ gateway-sim 从映像中读取新的固件版本：以文本 VER= 加一到三�
     <message>
         <source>usage: upda-pack [--pad] MODEL IMAGE OUT.upda</source>
         <translation>用法：upda-pack [--pad] MODEL IMAGE OUT.upda</translation>
+    </message>
+</context>
+<context>
+    <name>CPreParent</name>
+    <message>
+        <source>No print data!</source>
+        <translation>没有打印数据！</translation>
+    </message>
+    <message>
+        <source>Failed to connect to the printer.</source>
+        <translation>连接打印机失败。</translation>
+    </message>
+    <message>
+        <source>Print fail!</source>
+        <translation>打印失败！</translation>
+    </message>
+    <message>
+        <source>Print Preview</source>
+        <translation>打印预览</translation>
+    </message>
+    <message>
+        <source>First page</source>
+        <translation>首页</translation>
+    </message>
+    <message>
+        <source>Previous page</source>
+        <translation>上一页</translation>
+    </message>
+    <message>
+        <source>Next page</source>
+        <translation>下一页</translation>
+    </message>
+    <message>
+        <source>Last page</source>
+        <translation>末页</translation>
+    </message>
+    <message>
+        <source>Go to page</source>
+        <translation>转到页</translation>
+    </message>
+    <message>
+        <source>Print</source>
+        <translation>打印</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <source>Select page</source>
+        <translation>选择页</translation>
+    </message>
+    <message>
+        <source>Page number:</source>
+        <translation>页码：</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Printer initialization failed!</source>
+        <translation>打印机初始化失败!</translation>
     </message>
 </context>
 </TS>

@@ -14,6 +14,8 @@
 #include "messageview.h"
 #include "coutputlist.h"
 #include "cproperties.h"
+#include "cpreparent.h"
+#include "cmytimechildfrm.h"
 #include "filesizelimit.h"
 #include "gatewaylink.h"
 #include "inprocesstransport.h"
@@ -172,6 +174,7 @@ private slots:
     void gearListFollowsTheSelection();
     void dimmingWindowsFromTreeAndList();
     void extendedGroupFromTheTree();
+    void printTheViewInFront();
     void scanSettingWithoutFinder();
     void upgradeWindowFromTheToolsMenu();
     void messageBoxClosedWithoutAnswer_data();
@@ -449,8 +452,7 @@ void TestMainFrame::menus_data()
         << QStringLiteral("&Project")
         << QStringList{QStringLiteral("&User..."), QStringLiteral("&Import..."), QStringLiteral("&Export..."),
                        QStringLiteral("Print ..."), QStringLiteral("E&xit")}
-        << QStringList{QStringLiteral("&User..."), QStringLiteral("&Import..."), QStringLiteral("&Export..."),
-                       QStringLiteral("Print ...")}
+        << QStringList{QStringLiteral("&User..."), QStringLiteral("&Import..."), QStringLiteral("&Export...")}
         << QStringList{};
     QTest::newRow("&Tools")
         << QStringLiteral("&Tools")
@@ -1185,6 +1187,80 @@ void TestMainFrame::extendedGroupFromTheTree()
     const QList<CDaliDimming *> windows = m_window->findChildren<CDaliDimming *>();
     QCOMPARE(windows.size(), 1);
     QCOMPARE(windows.first()->windowTitle(), QStringLiteral("M1G1"));
+}
+
+// "Print ..." previews the view in front: the gateway list, the gear list, an extended group
+// even without members; an empty table has nothing to print.
+void TestMainFrame::printTheViewInFront()
+{
+    makeProject(QStringLiteral("app/hall/db.ctt"));
+    createWindow();
+    runStartUp();
+    QAction *print = action(QStringLiteral("Print ..."));
+    QVERIFY(print && print->isEnabled());
+    auto *tree = m_window->findChild<CMyTreeCtrlDevice *>();
+    auto preview = [this, print](PrintJob::ViewMode *mode, int *rows, int *pages) {
+        bool seen = false;
+        whenModal([&](QDialog *dialog) {
+            if (auto *p = qobject_cast<CPreParent *>(dialog)) {
+                seen = true;
+                *mode = p->job().viewMode();
+                *rows = p->job().listRows();
+                *pages = p->job().pageCount();
+            }
+            dialog->reject();
+        });
+        print->trigger();
+        return seen;
+    };
+    auto nodeEndingIn = [tree](const QString &suffix) -> QTreeWidgetItem * {
+        for (QTreeWidgetItemIterator it(tree); *it; ++it)
+            if ((*it)->text(0).endsWith(suffix))
+                return *it;
+        return nullptr;
+    };
+    PrintJob::ViewMode mode{};
+    int rows = -1, pages = 0;
+
+    tree->setCurrentItem(tree->topLevelItem(0));
+    QVERIFY(preview(&mode, &rows, &pages));
+    QCOMPARE(mode, PrintJob::ViewMode::AllDevices);
+    QVERIFY(rows > 0);
+
+    QTreeWidgetItem *folder = nodeEndingIn(QStringLiteral("M1#CG"));
+    if (!folder)
+        folder = nodeEndingIn(QStringLiteral("#CG"));
+    QVERIFY(folder);
+    tree->setCurrentItem(folder);
+    auto *list = m_window->findChild<CMyDeviceList *>();
+    QVERIFY(list->table()->rowCount() > 0);
+    QVERIFY(preview(&mode, &rows, &pages));
+    QCOMPARE(mode, PrintJob::ViewMode::GearList);
+    QCOMPARE(rows, list->table()->rowCount());
+    QCOMPARE(pages, rows > 34 ? 2 : 1);
+
+    QTreeWidgetItem *groups = tree->topLevelItem(1);
+    tree->setCurrentItem(groups);
+    std::unique_ptr<QMenu> menu(tree->createContextMenu(nullptr));
+    menu->actions().first()->trigger();
+    groups = tree->topLevelItem(1);
+    tree->setCurrentItem(groups->child(groups->childCount() - 1));
+    QVERIFY(m_window->extendGroupView()->isVisible());
+    QVERIFY(preview(&mode, &rows, &pages));
+    QCOMPARE(mode, PrintJob::ViewMode::ExtendGroup);
+    QCOMPARE(rows, 0);
+    QCOMPARE(pages, 1);
+
+    QTreeWidgetItem *timing = nodeEndingIn(QStringLiteral("#T0"));
+    QVERIFY(timing);
+    tree->setCurrentItem(timing);
+    QVERIFY(m_window->timeFrame()->isVisible());
+    const qsizetype shown = m_prompter.shown().size();
+    // The message comes instead of the modal preview, so the trigger returns at once.
+    print->trigger();
+    QCOMPARE(m_prompter.shown().size(), shown + 1);
+    QCOMPARE(m_prompter.shown().last().icon, Prompter::Icon::Warning);
+    QCOMPARE(m_prompter.shown().last().text, QStringLiteral("No print data!"));
 }
 
 void TestMainFrame::scanSettingWithoutFinder()
