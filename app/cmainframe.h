@@ -4,6 +4,7 @@
 #include "currenttarget.h"
 #include "devicecontext.h"
 #include "devicetree.h"
+#include "projecttransfer.h"
 
 #include <QMainWindow>
 #include <memory>
@@ -100,6 +101,7 @@ private:
     void openRenameTable(const QString &tableId);
     void openSendTo();
     void openUpgrade();
+    void openTransfer(ProjectTransfer::Mode mode);
     // After the gear or scan dialogs: the gear list of that gateway, when it is the one shown.
     void refillGearList(int gateway);
     // The dimming window of a target: opened, or restored and minimised in turn.
