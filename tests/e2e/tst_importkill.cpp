@@ -126,17 +126,21 @@ void TestImportKill::killedImportLeavesOldOrNew()
     QCOMPARE(snapshot(whole), imported);
 
     const int runs = qEnvironmentVariableIntValue("LUMARO_IMPORT_KILL_RUNS") > 0
-                         ? qEnvironmentVariableIntValue("LUMARO_IMPORT_KILL_RUNS") : 40;
+                         ? qEnvironmentVariableIntValue("LUMARO_IMPORT_KILL_RUNS") : 100;
     QRandomGenerator random(20240517);
-    int oldProject = 0, newProject = 0, finishedAtStart = 0, discardedAtStart = 0;
+    int killed = 0, oldProject = 0, newProject = 0, finishedAtStart = 0, discardedAtStart = 0;
     for (int run = 1; run <= runs; ++run) {
         const QString folder = freshProject(run);
         QProcess victim;
         QVERIFY(startHelper(victim, folder));
-        const int delayMs = int(random.bounded(wholeMs * 12 / 10 + 1));
-        if (!victim.waitForFinished(delayMs))
+        // Every other kill aims at the end of the run, where the files are moved in.
+        const int delayMs = run % 2 ? int(random.bounded(wholeMs * 12 / 10 + 1))
+                                    : int(wholeMs * 7 / 10 + random.bounded(wholeMs * 4 / 10 + 1));
+        if (!victim.waitForFinished(delayMs)) {
+            ++killed;
             victim.kill();
-        QVERIFY(victim.waitForFinished(30000));
+            QVERIFY(victim.waitForFinished(30000));
+        }
 
         TransferFileSystem files;
         switch (ImportStaging(folder, files).recover()) {
@@ -154,9 +158,9 @@ void TestImportKill::killedImportLeavesOldOrNew()
             QFAIL(qPrintable(QStringLiteral("run %1 (killed after %2 ms) left a mixed project").arg(run).arg(delayMs)));
         QDir(folder).removeRecursively();
     }
-    qInfo("import of %lld ms killed %d times: %d old project, %d new project; start-up finished %d committed "
-          "imports and discarded %d uncommitted ones",
-          wholeMs, runs, oldProject, newProject, finishedAtStart, discardedAtStart);
+    qInfo("%d runs of an import of %lld ms, %d of them killed: %d left the old project, %d the new one; start-up "
+          "finished %d committed imports and discarded %d uncommitted ones",
+          runs, wholeMs, killed, oldProject, newProject, finishedAtStart, discardedAtStart);
 }
 
 void TestImportKill::restartFinishesTheImportAndShowsThePortDialog()
