@@ -1,6 +1,8 @@
 #include "appcore.h"
 
+#include "importstaging.h"
 #include "prompter.h"
+#include "transferfilesystem.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -52,6 +54,24 @@ AppCore::~AppCore()
 
 bool AppCore::prepareProject()
 {
+    TransferFileSystem files;
+    ImportStaging staging(m_store.workingFolder(), files);
+    QString failedPath, error;
+    switch (staging.recover(&failedPath, &error)) {
+    case ImportStaging::Recovery::Nothing:
+        break;
+    case ImportStaging::Recovery::Finished:
+        m_log.log(QCoreApplication::translate("CMainFrame", "The project import that was interrupted has been finished.\r\n"));
+        break;
+    case ImportStaging::Recovery::Discarded:
+        m_log.log(QCoreApplication::translate("CMainFrame", "An unfinished project import was discarded; the project is unchanged.\r\n"));
+        break;
+    case ImportStaging::Recovery::Failed:
+        m_prompter.warn(QCoreApplication::translate("CMainFrame", "The interrupted project import cannot be finished: %1 (%2).")
+                            .arg(QDir::toNativeSeparators(failedPath), error));
+        // A half-replaced project must not be read and saved over; the next start tries again.
+        return false;
+    }
     const ProjectStore::StartupCheck check = m_store.prepareFiles();
     if (check.result == ProjectStore::StartupResult::Ready)
         return true;
@@ -120,9 +140,12 @@ void AppCore::finishShutdown(Ending ending)
 {
     // A request still in flight gets no result any more; the shutdown starts a line of its own.
     m_log.endOpenLine();
-    m_log.log(QCoreApplication::translate("CMainFrame", "Saving project data , please wait..."));
-    m_log.log(m_saveFailed ? QCoreApplication::translate("CMainFrame", "Failure.\r\n")
-                           : QCoreApplication::translate("CMainFrame", "finish.\r\n"));
+    m_restart = ending == Ending::Import;
+    if (!m_restart) {
+        m_log.log(QCoreApplication::translate("CMainFrame", "Saving project data , please wait..."));
+        m_log.log(m_saveFailed ? QCoreApplication::translate("CMainFrame", "Failure.\r\n")
+                               : QCoreApplication::translate("CMainFrame", "finish.\r\n"));
+    }
     m_log.log(QCoreApplication::translate("CMainFrame", "Lumaro software close success.\r\n"));
     m_logFailed = !m_log.clear();
     if (!m_logFailed)

@@ -32,8 +32,9 @@ public:
             SerialLine::TransportFactory transports = SerialLine::serialPortFactory(), QObject *parent = nullptr);
     ~AppCore() override;
 
-    // The file checks of start-up. On a missing DeviceType.ini or an unreadable db.ctt the user
-    // is told and false comes back: the program must end.
+    // The file checks of start-up. An import that was cut short is first finished (or, when it
+    // had not reached its commit, dropped) and logged. On a missing DeviceType.ini or an
+    // unreadable db.ctt the user is told and false comes back: the program must end.
     bool prepareProject();
     // Section "SOFTWARE" of softset.ini; creates the status poll, which runs by them.
     void readSettings();
@@ -46,8 +47,10 @@ public:
     void applyPollSetting();
 
     // How the program ends: through the exit question, or by a termination signal, when nobody
-    // may be there to answer a message box: what the user must know then goes to standard error.
-    enum class Ending { Confirmed, Signal };
+    // may be there to answer a message box: what the user must know then goes to standard error;
+    // or after an import, without saving (the project on disk is the imported one) and to start
+    // again.
+    enum class Ending { Confirmed, Signal, Import };
 
     // Live state of the gear and gateways back to db.ctt; runs before the exit question. A
     // db.ctt that another program changed since it was read is kept beside it first. Both that
@@ -59,6 +62,8 @@ public:
     void finishShutdown(Ending ending = Ending::Confirmed);
     // The program's exit status: 1 when the last exit save or the last log write failed.
     int exitCode() const { return (m_saveFailed || m_logFailed) ? 1 : 0; }
+    // The program ended after an import: it must start again to load the imported project.
+    bool restartRequested() const { return m_restart; }
 
     QString workingFolder() const { return m_store.workingFolder(); }
     ProjectStore &store() { return m_store; }
@@ -100,6 +105,7 @@ private:
     bool m_loaded = false;
     bool m_saveFailed = false;
     bool m_logFailed = false;
+    bool m_restart = false;
 };
 
 }  // namespace lumaro

@@ -31,6 +31,7 @@
 #include "gatewaylist.h"
 #include "gearlist.h"
 #include "printjob.h"
+#include "cimport.h"
 #include "findertool.h"
 #include "prompter.h"
 #include "startuplog.h"
@@ -234,7 +235,7 @@ void CMainFrame::createActions()
     m_act.print->setToolTip(tr("Print"));
 
     // Commands whose windows are not part of this build stay visibly disabled.
-    for (QAction *a : {m_act.user, m_act.import, m_act.exportProject, m_act.print})
+    for (QAction *a : {m_act.user, m_act.print})
         a->setEnabled(false);
     m_act.print->setEnabled(true);
     connect(m_act.print, &QAction::triggered, this, &CMainFrame::printFrontView);
@@ -250,6 +251,8 @@ void CMainFrame::createActions()
     connect(m_act.exit, &QAction::triggered, this, &QWidget::close);
     connect(m_act.scanSetting, &QAction::triggered, m_finder.get(), &FinderTool::showOrStart);
     connect(m_act.upgrade, &QAction::triggered, this, &CMainFrame::openUpgrade);
+    connect(m_act.import, &QAction::triggered, this, [this] { openTransfer(ProjectTransfer::Mode::Import); });
+    connect(m_act.exportProject, &QAction::triggered, this, [this] { openTransfer(ProjectTransfer::Mode::Export); });
     connect(m_finder.get(), &FinderTool::startFailed, this, [this](const QString &program) {
         const QString text = tr("The network finder tool cannot be started: %1").arg(QDir::toNativeSeparators(program));
         m_core.log().log(text + QStringLiteral("\r\n"));
@@ -517,6 +520,24 @@ PrintJob CMainFrame::frontViewPrintJob() const
         return tableJob(Mode::Timing, m_timeFrame->view()->printout(label));
     }
     return tableJob(Mode::AllDevices, m_gatewayView->logic().printout());
+}
+
+// The status poll rests while the window is open. After an import the program ends without
+// saving (the project on disk is the imported one) and starts again.
+void CMainFrame::openTransfer(ProjectTransfer::Mode mode)
+{
+    m_core.poll().setEnabled(false);
+    CImport dialog(mode, m_core.workingFolder(), m_core.prompter(), m_core.log(), this);
+    dialog.logic().setBeforeReplace([this] { m_core.store().releaseProjectFile(); });
+    dialog.exec();
+    if (m_exitConfirmed)
+        return;
+    if (dialog.imported()) {
+        endProgram(AppCore::Ending::Import);
+        close();
+        return;
+    }
+    m_core.poll().setEnabled(true);
 }
 
 void CMainFrame::openGatewayDialog(int editGateway)

@@ -4,6 +4,7 @@
 #include "currenttarget.h"
 #include "devicecontext.h"
 #include "devicetree.h"
+#include "projecttransfer.h"
 
 #include <QMainWindow>
 #include <memory>
@@ -104,6 +105,7 @@ private:
     // "Print ...": the view in front through the print preview, or "No print data!".
     void printFrontView();
     PrintJob frontViewPrintJob() const;
+    void openTransfer(ProjectTransfer::Mode mode);
     // After the gear or scan dialogs: the gear list of that gateway, when it is the one shown.
     void refillGearList(int gateway);
     // The dimming window of a target: opened, or restored and minimised in turn.

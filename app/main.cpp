@@ -4,6 +4,7 @@
 #include "messageboxprompter.h"
 #include "projectfolder.h"
 #include "projectlock.h"
+#include "restartcommand.h"
 #include "startuplog.h"
 #include "terminationsignals.h"
 #include "untranslatedtexts.h"
@@ -85,6 +86,8 @@ int main(int argc, char *argv[])
         return 2;
     }
 
+    // A restart after an import runs from here again, so that a relative folder means the same.
+    const QString startDirectory = QDir::currentPath();
     QString folder = parser.positionalArguments().value(0, QDir::currentPath());
     if (parser.isSet(newOption)) {
         folder = parser.value(newOption);
@@ -162,5 +165,13 @@ int main(int argc, char *argv[])
     const int status = app.exec();
     if (!untranslatedReport.isEmpty() && !untranslated.writeTo(untranslatedReport))
         qWarning("Cannot write %s", qPrintable(untranslatedReport));
+    if (core.restartRequested()) {
+        // The new program must find the project free.
+        lock.release();
+        const RestartCommand restart = RestartCommand::forThisRun(startDirectory);
+        qCInfo(lcStartUp, "restarting: %s %s", qPrintable(restart.program), qPrintable(restart.arguments.join(u' ')));
+        if (!restart.start())
+            qCritical().noquote() << QCoreApplication::translate("main", "Lumaro cannot start again; start it by hand to load the imported project.");
+    }
     return status;
 }

@@ -32,6 +32,8 @@ public:
     // For the user: who holds the lock (HeldByOther) or why it cannot be made (NotLockable).
     QString explanation() const;
     QString filePath() const { return m_path; }
+    // Gives the project up before the program ends: the program that an import restarts takes it.
+    void release() { m_file.unlock(); }
 
 private:
     QString m_path;

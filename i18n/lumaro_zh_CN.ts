@@ -2,6 +2,103 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN">
 <context>
+    <name>CImport</name>
+    <message>
+        <source>Import project data</source>
+        <translation>导入工程数据</translation>
+    </message>
+    <message>
+        <source>Export project data</source>
+        <translation>导出工程数据</translation>
+    </message>
+    <message>
+        <source>Import the project data folder</source>
+        <translation>导入工程数据的文件夹</translation>
+    </message>
+    <message>
+        <source>Export the project data folder</source>
+        <translation>导出工程数据的文件夹</translation>
+    </message>
+    <message>
+        <source>Choose the import data folder</source>
+        <translation>选择导入数据的文件夹</translation>
+    </message>
+    <message>
+        <source>Choose the export data folder</source>
+        <translation>选择导出数据的文件夹</translation>
+    </message>
+    <message>
+        <source>Import</source>
+        <translation>导入</translation>
+    </message>
+    <message>
+        <source>Export</source>
+        <translation>导出</translation>
+    </message>
+    <message>
+        <source>Browse...</source>
+        <translation>浏览...</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Can't get the selected folder!</source>
+        <translation>无法获取所选文件夹！</translation>
+    </message>
+    <message>
+        <source>Please select a valid folder!</source>
+        <translation>请选择一个有效的文件夹！</translation>
+    </message>
+    <message>
+        <source>Import file failure !</source>
+        <translation>导入文件失败！</translation>
+    </message>
+    <message>
+        <source>Import file %1 failure !</source>
+        <translation>导入文件 %1 失败！</translation>
+    </message>
+    <message>
+        <source>Export file failure !</source>
+        <translation>导出文件失败！</translation>
+    </message>
+    <message>
+        <source>Export file %1 failure !</source>
+        <translation>导出文件 %1 失败！</translation>
+    </message>
+    <message>
+        <source>Import project data OK,after reboot software take effect.<byte value="xd"/>
+</source>
+        <translation>导入工程数据成功，重启软件后生效。<byte value="xd"/>
+</translation>
+    </message>
+    <message>
+        <source>Import project data OK,after reboot software take effect.</source>
+        <translation>导入工程数据成功，重启软件后生效。</translation>
+    </message>
+    <message>
+        <source>Export project data OK!<byte value="xd"/>
+</source>
+        <translation>导出工程数据成功！<byte value="xd"/>
+</translation>
+    </message>
+    <message>
+        <source>Export project data OK!</source>
+        <translation>导出工程数据成功！</translation>
+    </message>
+    <message>
+        <source>The imported project could not yet replace %1 (%2); it takes effect at the next start.<byte value="xd"/>
+</source>
+        <translation>导入的工程暂时无法替换 %1（%2）；将在下次启动时生效。<byte value="xd"/>
+</translation>
+    </message>
+    <message>
+        <source>The imported project could not yet replace %1 (%2); it takes effect at the next start.</source>
+        <translation>导入的工程暂时无法替换 %1（%2）；将在下次启动时生效。</translation>
+    </message>
+</context>
+<context>
     <name>CAddGateway</name>
     <message>
         <source>Add Gateway</source>
@@ -107,6 +204,22 @@
 </context>
 <context>
     <name>CMainFrame</name>
+    <message>
+        <source>The project import that was interrupted has been finished.<byte value="xd"/>
+</source>
+        <translation>被中断的工程导入已完成。<byte value="xd"/>
+</translation>
+    </message>
+    <message>
+        <source>An unfinished project import was discarded; the project is unchanged.<byte value="xd"/>
+</source>
+        <translation>未完成的工程导入已被丢弃，工程保持不变。<byte value="xd"/>
+</translation>
+    </message>
+    <message>
+        <source>The interrupted project import cannot be finished: %1 (%2).</source>
+        <translation>被中断的工程导入无法完成：%1（%2）。</translation>
+    </message>
     <message>
         <source>Saving project data , please wait...</source>
         <translation>正在保存工程数据，请稍候...</translation>
@@ -1632,6 +1745,10 @@
 </context>
 <context>
     <name>main</name>
+    <message>
+        <source>Lumaro cannot start again; start it by hand to load the imported project.</source>
+        <translation>Lumaro 无法重新启动；请手动启动以载入导入的工程。</translation>
+    </message>
     <message>
         <source>--wait-lock takes a number of seconds from 0 to %1.</source>
         <translation>--wait-lock 需要 0 到 %1 之间的秒数。</translation>

@@ -287,6 +287,11 @@ bool ProjectStore::write(ProjectFile file, Target target, const QString &section
 
     QMutexLocker lock(&m_mutex);
     Copy *copy = loadedCopy(file);
+    if (file == ProjectFile::Db && m_dbReleased) {
+        if (copy)
+            applyWrite(copy->data, s, k, v);
+        return true;
+    }
     if (!copy)
         return writeFileDirectly(file, s, k, v);
     applyWrite(copy->data, s, k, v);
@@ -338,9 +343,17 @@ bool ProjectStore::writeFileDirectly(ProjectFile file, const QByteArray &section
     return true;
 }
 
+void ProjectStore::releaseProjectFile()
+{
+    QMutexLocker lock(&m_mutex);
+    m_dbReleased = true;
+}
+
 bool ProjectStore::saveData(ProjectFile file, Copy &copy)
 {
     const QString path = filePath(file);
+    if (file == ProjectFile::Db && m_dbReleased)
+        return true;
     if (keepChangedVersion(file).failed)
         return false;
     if (copy.backupPending) {

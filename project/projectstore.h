@@ -129,6 +129,11 @@ public:
     // Why the last write or backup of a file failed (for a message to the user).
     QString lastError() const;
 
+    // From now on db.ctt is changed in memory only and never written: an import has replaced it
+    // on disk with another project, which this program must not overwrite before it restarts.
+    void releaseProjectFile();
+    bool projectFileReleased() const { return m_dbReleased; }
+
     // One key of section "SOFTWARE" of softset.ini.
     bool writeSetting(const QString &key, const QString &value);
 
@@ -201,6 +206,7 @@ private:
     std::array<int, 3> m_rewrites{};
     int m_batchDepth = 0;
     bool m_loadRan = false;
+    bool m_dbReleased = false;
     bool m_loadResult = false;
     QStringList m_failures;  // of load()
     QString m_lastError;

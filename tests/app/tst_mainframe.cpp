@@ -13,6 +13,7 @@
 #include "ctimecontrolchildfrm.h"
 #include "messageview.h"
 #include "coutputlist.h"
+#include "cimport.h"
 #include "cproperties.h"
 #include "cpreparent.h"
 #include "cmytimechildfrm.h"
@@ -24,6 +25,7 @@
 #include "messageboxprompter.h"
 #include "projectdata.h"
 #include "projectstore.h"
+#include "restartcommand.h"
 #include "scriptedprompter.h"
 #include "simline.h"
 #include "statuspoll.h"
@@ -39,6 +41,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
@@ -177,6 +180,7 @@ private slots:
     void printTheViewInFront();
     void scanSettingWithoutFinder();
     void upgradeWindowFromTheToolsMenu();
+    void importEndsWithoutSavingAndRestarts();
     void messageBoxClosedWithoutAnswer_data();
     void messageBoxClosedWithoutAnswer();
     void windowsInBothLanguages_data();
@@ -452,7 +456,7 @@ void TestMainFrame::menus_data()
         << QStringLiteral("&Project")
         << QStringList{QStringLiteral("&User..."), QStringLiteral("&Import..."), QStringLiteral("&Export..."),
                        QStringLiteral("Print ..."), QStringLiteral("E&xit")}
-        << QStringList{QStringLiteral("&User..."), QStringLiteral("&Import..."), QStringLiteral("&Export...")}
+        << QStringList{QStringLiteral("&User...")}
         << QStringList{};
     QTest::newRow("&Tools")
         << QStringLiteral("&Tools")
@@ -1298,6 +1302,59 @@ void TestMainFrame::upgradeWindowFromTheToolsMenu()
     QVERIFY(!pollEnabled);
     QVERIFY(m_core->poll().isEnabled());
     QVERIFY(!QApplication::activeModalWidget());
+}
+
+// The imported project is on disk when the program ends: the live state of the polled gear is not
+// saved over it, the log says the program closed, and the program asks to be started again, as
+// it was started, which brings the port setting dialog up at the next start as at every start.
+void TestMainFrame::importEndsWithoutSavingAndRestarts()
+{
+    makeProject(QStringLiteral("app/hall/db.ctt"));
+    createWindow();
+    runStartUp();
+    QVERIFY(runUntilHallPolled());
+    QTemporaryDir exchange;
+    const QByteArray imported = "[B0]\r\nCOM=0\r\n[M1]\r\nNAME=Imported\r\n";
+    QVERIFY(writeAll(QDir(exchange.path()).filePath(QStringLiteral("db.ctt")), imported));
+    QVERIFY(writeAll(QDir(exchange.path()).filePath(QStringLiteral("S2.tct")), "sequence"));
+
+    bool pollEnabled = true;
+    whenModal([this, &exchange, &pollEnabled](QDialog *dialog) {
+        pollEnabled = m_core->poll().isEnabled();
+        auto *import = qobject_cast<CImport *>(dialog);
+        QVERIFY(import);
+        QCOMPARE(import->windowTitle(), QStringLiteral("Import project data"));
+        import->folderField()->setText(exchange.path());
+        import->findChild<QPushButton *>(QStringLiteral("run"))->click();
+    });
+    QAction *importAction = action(QStringLiteral("&Import..."));
+    QVERIFY(importAction && importAction->isEnabled());
+    importAction->trigger();
+
+    QVERIFY(!pollEnabled);
+    QVERIFY(m_window->hasEnded());
+    QVERIFY(!m_window->isVisible());
+    QVERIFY(m_core->restartRequested());
+    QCOMPARE(m_prompter.texts(), QStringList{QStringLiteral("Import project data OK,after reboot software take effect.")});
+    QCOMPARE(readAll(QDir(m_dir->path()).filePath(QStringLiteral("db.ctt"))), imported);
+    QCOMPARE(readAll(QDir(m_dir->path()).filePath(QStringLiteral("Sequence/S2.tct"))), QByteArray("sequence"));
+    // What still reaches the project in memory stays there.
+    m_core->store().writeThrough(ProjectFile::Db, QStringLiteral("M1"), QStringLiteral("NAME"), QStringLiteral("Late"));
+    m_window->close();
+    QCOMPARE(readAll(QDir(m_dir->path()).filePath(QStringLiteral("db.ctt"))), imported);
+
+    const QStringList lines = logFileLines();
+    QVERIFY(lines.size() >= 2);
+    QCOMPARE(lines.mid(lines.size() - 2),
+             (QStringList{kPrefix + QStringLiteral("Import project data OK,after reboot software take effect."),
+                          kPrefix + QStringLiteral("Lumaro software close success.")}));
+    for (const QString &line : lines)
+        QVERIFY2(!line.contains(QLatin1String("Saving project data")), qPrintable(line));
+
+    const RestartCommand restart = RestartCommand::forThisRun(QStringLiteral("/start"));
+    QCOMPARE(restart.program, QCoreApplication::applicationFilePath());
+    QCOMPARE(restart.arguments, QCoreApplication::arguments().mid(1));
+    QCOMPARE(restart.workingDirectory, QStringLiteral("/start"));
 }
 
 void TestMainFrame::messageBoxClosedWithoutAnswer_data()
