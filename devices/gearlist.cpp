@@ -241,7 +241,8 @@ TablePrint GearList::printout() const
     c.title = table.heading;
     c.date = table.date;
     c.columns = table.columns;
-    c.widths = {15, 40, 35, 20, 45, 20, 40, 52};
+    // Wide enough for "100(1.492%)" and "Light and presence sensor" at the printout's font.
+    c.widths = {15, 40, 47, 20, 38, 26, 40, 41};
     c.rows = table.rows;
     return TablePrint(std::move(c));
 }
